@@ -1,0 +1,118 @@
+#pragma once
+// The one container of the game: a singly linked list with a built-in cursor. The caller
+// allocates a node and its element on the heap and hands the node to Append; from then on the
+// list owns both and frees them on Remove and Clear. Owners keep their own element counters.
+//
+// Removal rule: after Remove of the node the cursor stands on, the cursor must not be used until
+// First or Last sets it again; a removal loop restarts its scan with First after every Remove.
+
+#include <type_traits>
+
+template <typename T>
+struct CListNode {
+    T* element = nullptr;
+    CListNode* next = nullptr;
+};
+
+template <typename T>
+class CList {
+public:
+    using Node = CListNode<T>;
+
+    CList() = default;
+    ~CList() { Clear(); }
+    CList(const CList&) = delete;
+    CList& operator=(const CList&) = delete;
+
+    // Links the node at the tail; null (and nothing changes) when it is already in the list.
+    // The cursor does not move.
+    Node* Append(Node* node) {
+        if (head == nullptr) {
+            node->next = nullptr;
+            head = node;
+            return node;
+        }
+        Node* tail = head;
+        for (;;) {
+            if (tail == node) return nullptr;
+            if (tail->next == nullptr) break;
+            tail = tail->next;
+        }
+        node->next = nullptr;
+        tail->next = node;
+        return node;
+    }
+
+    // Frees every element and node; the list is empty afterwards.
+    void Clear() {
+        Node* node = head;
+        while (node != nullptr) {
+            Node* next = node->next;
+            delete node->element;
+            delete node;
+            node = next;
+        }
+        head = nullptr;
+        cursor = nullptr;
+    }
+
+    bool First() {
+        cursor = head;
+        return cursor != nullptr;
+    }
+
+    bool Last() {
+        cursor = head;
+        if (cursor == nullptr) return false;
+        while (cursor->next != nullptr)
+            cursor = cursor->next;
+        return true;
+    }
+
+    // Call only while the cursor stands on a node.
+    bool Next() {
+        cursor = cursor->next;
+        return cursor != nullptr;
+    }
+
+    // False, cursor unchanged, when the cursor is null or on the head.
+    bool Prev() {
+        if (cursor == nullptr || cursor == head) return false;
+        Node* node = head;
+        while (node != nullptr && node->next != cursor)
+            node = node->next;
+        if (node == nullptr) return false;
+        cursor = node;
+        return true;
+    }
+
+    T* Current() const { return cursor != nullptr ? cursor->element : nullptr; }
+
+    // Unlinks the node and frees it with its element; false when it is not in the list. The
+    // cursor does not move (it must not be used if it stood on the removed node).
+    bool Remove(Node* node) {
+        if (head == nullptr || node == nullptr) return false;
+        if (head == node) {
+            head = node->next;
+        } else {
+            Node* prev = head;
+            while (prev->next != nullptr && prev->next != node)
+                prev = prev->next;
+            if (prev->next == nullptr) return false;
+            prev->next = node->next;
+        }
+        delete node->element;
+        delete node;
+        return true;
+    }
+
+    // Convenience of the calling conventions: allocate the node for an element and append it.
+    Node* AppendElement(T* element) {
+        Node* node = new Node;
+        node->element = element;
+        return Append(node);
+    }
+
+    Node* cursor = nullptr;
+    Node* head = nullptr;
+};

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/os/clock.h"
+#include "platform/os/crt_rand.h"
+#include "platform/os/message_box.h"
+#include "platform/os/settings_folder.h"
+#include "platform/os/shell.h"
+#include "platform/os/single_instance.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(CrtRand, MatchesTheWindowsRuntime) {
+    os::Srand(1);
+    const int expected[] = {41, 18467, 6334, 26500, 19169};
+    for (int value : expected)
+        EXPECT_EQ(os::Rand(), value);
+    os::Srand(1);
+    EXPECT_EQ(os::Rand(), 41) << "srand restarts the sequence";
+    for (int i = 0; i < 1000; ++i) {
+        const int r = os::Rand();
+        ASSERT_GE(r, 0);
+        ASSERT_LE(r, os::kRandMax);
+    }
+}
+
+TEST(SettingsFolder, IsMadeLevelByLevel) {
+    const fs::path base = fs::temp_directory_path() / ("zl_settings_" + std::to_string(getpid()));
+    const auto folder = os::CreateSettingsFolder(base.string());
+    ASSERT_TRUE(folder.has_value());
+    EXPECT_EQ(*folder, base.string() + "/Morvek/Zephyrlode2 Orvane/");
+    EXPECT_TRUE(fs::is_directory(*folder));
+    // A file where a folder must go: no folder, reported as such.
+    fs::remove_all(base);
+    fs::create_directories(base);
+    std::ofstream(base / "Morvek") << "x";
+    EXPECT_FALSE(os::CreateSettingsFolder(base.string()).has_value());
+    fs::remove_all(base);
+}
+
+TEST(SingleInstance, SecondLockFailsWhileTheFirstIsHeld) {
+    const fs::path dir = fs::temp_directory_path() / ("zl_lock_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    {
+        auto first = os::SingleInstanceLock::Acquire(dir.string());
+        ASSERT_NE(first, nullptr);
+        // Another process cannot take it.
+        const pid_t child = fork();
+        if (child == 0) _exit(os::SingleInstanceLock::Acquire(dir.string()) ? 1 : 0);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    EXPECT_NE(os::SingleInstanceLock::Acquire(dir.string()), nullptr) << "released with the lock";
+    fs::remove_all(dir);
+}
+
+TEST(Shell, OpensOnlyWebAddresses) {
+    EXPECT_TRUE(os::IsWebAddress("https://example.org/"));
+    EXPECT_TRUE(os::IsWebAddress("HTTP://example.org"));
+    EXPECT_FALSE(os::IsWebAddress("file:///etc/passwd"));
+    EXPECT_FALSE(os::IsWebAddress("/usr/bin/xterm"));
+    EXPECT_FALSE(os::IsWebAddress("http://"));
+    EXPECT_FALSE(os::IsWebAddress("http://a b"));
+    EXPECT_FALSE(os::ShellOpenUrl("javascript:alert(1)"));
+}
+
+TEST(Shell, ReadsTheUrlLineOfAShortcut) {
+    const fs::path file = fs::temp_directory_path() / ("zl_url_" + std::to_string(getpid()));
+    std::ofstream(file) << "[InternetShortcut]\r\nURL=https://example.org/game\r\n";
+    EXPECT_EQ(os::ReadUrlFile(file.string()), "https://example.org/game");
+    fs::remove(file);
+    EXPECT_EQ(os::ReadUrlFile(file.string()), "");
+}
+
+TEST(MessageBox, GoesToTheInstalledSink) {
+    std::vector<os::MessageBoxCall> calls;
+    auto previous = os::SetMessageBoxSink([&](const os::MessageBoxCall& c) { calls.push_back(c); });
+    os::MessageBox("Could't load the level", "Zephyrlode 2 Orvane", os::MessageBoxIcon::Error);
+    os::SetMessageBoxSink(previous);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].text, "Could't load the level");
+    EXPECT_EQ(calls[0].caption, "Zephyrlode 2 Orvane");
+    EXPECT_EQ(calls[0].icon, os::MessageBoxIcon::Error);
+}
+
+TEST(Clock, VirtualClockReplacesTheSystemClock) {
+    os::VirtualClock clock;
+    clock.SetSeconds(10.25);
+    clock.SetHour(5);
+    os::ClockSource* previous = os::SetClockSource(&clock);
+    EXPECT_DOUBLE_EQ(os::AppTimer(), 10.25);
+    EXPECT_EQ(os::TimeGetTime(), 10250u);
+    EXPECT_EQ(os::LocalHour(), 5);
+    os::Sleep(100);
+    EXPECT_DOUBLE_EQ(os::AppTimer(), 10.35);
+    os::SetClockSource(previous);
+    EXPECT_LT(os::AppTimer(), 1e6) << "the system clock counts from process start";
+}
+
+}  // namespace
