@@ -1,0 +1,7 @@
+#include "datagen.h"
+
+namespace datagen {
+
+bool WriteFont(const Context&) { return true; }
+
+}  // namespace datagen

@@ -1,0 +1,7 @@
+#include "datagen.h"
+
+namespace datagen {
+
+bool WriteMusic(const Context&) { return true; }
+
+}  // namespace datagen
