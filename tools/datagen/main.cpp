@@ -24,9 +24,12 @@ int main(int argc, char** argv) {
         bool (*run)(const datagen::Context&);
     };
     const Step steps[] = {
-        {"text files", datagen::WriteTextFiles}, {"textures", datagen::WriteTextures},
-        {"font", datagen::WriteFont},            {"sounds", datagen::WriteSounds},
-        {"music", datagen::WriteMusic},          {"meshes", datagen::WriteMeshes},
+        {"text files", datagen::WriteTextFiles},
+        {"textures", datagen::WriteTextures},
+        {"font", datagen::WriteFont},
+        {"sounds", datagen::WriteSounds},
+        {"music", datagen::WriteMusic},
+        {"meshes", datagen::WriteMeshes},
         {"levels", datagen::WriteLevels},
     };
     for (const Step& step : steps) {

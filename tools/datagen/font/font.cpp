@@ -2,6 +2,8 @@
 
 namespace datagen {
 
-bool WriteFont(const Context&) { return true; }
+bool WriteFont(const Context&) {
+    return true;
+}
 
 }  // namespace datagen

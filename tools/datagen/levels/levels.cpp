@@ -2,6 +2,8 @@
 
 namespace datagen {
 
-bool WriteLevels(const Context&) { return true; }
+bool WriteLevels(const Context&) {
+    return true;
+}
 
 }  // namespace datagen

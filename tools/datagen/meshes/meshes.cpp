@@ -2,6 +2,8 @@
 
 namespace datagen {
 
-bool WriteMeshes(const Context&) { return true; }
+bool WriteMeshes(const Context&) {
+    return true;
+}
 
 }  // namespace datagen

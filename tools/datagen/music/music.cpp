@@ -2,6 +2,8 @@
 
 namespace datagen {
 
-bool WriteMusic(const Context&) { return true; }
+bool WriteMusic(const Context&) {
+    return true;
+}
 
 }  // namespace datagen

@@ -2,6 +2,8 @@
 
 namespace datagen {
 
-bool WriteSounds(const Context&) { return true; }
+bool WriteSounds(const Context&) {
+    return true;
+}
 
 }  // namespace datagen

@@ -2,6 +2,8 @@
 
 namespace datagen {
 
-bool WriteTextFiles(const Context&) { return true; }
+bool WriteTextFiles(const Context&) {
+    return true;
+}
 
 }  // namespace datagen

@@ -2,6 +2,8 @@
 
 namespace datagen {
 
-bool WriteTextures(const Context&) { return true; }
+bool WriteTextures(const Context&) {
+    return true;
+}
 
 }  // namespace datagen
