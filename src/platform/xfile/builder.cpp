@@ -35,6 +35,11 @@ Mesh BuildMesh(const std::vector<MeshPart>& parts) {
         mesh.hasTexCoords = mesh.hasTexCoords || !part.uvs.empty();
     }
 
+    if (mesh.materials.size() > kMaxMaterials) {
+        throw ParseError("the file has " + std::to_string(mesh.materials.size()) +
+                         " materials; at most " + std::to_string(kMaxMaterials));
+    }
+
     // Fan every polygon and bucket the triangles by material, keeping file order in a bucket.
     std::vector<std::vector<Triangle>> byMaterial(mesh.materials.size());
     size_t triangleCount = 0;

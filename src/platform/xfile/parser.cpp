@@ -370,6 +370,10 @@ private:
 
     void ParseMaterialList(MeshPart& part) {
         const uint32_t materialCount = ReadCount("MeshMaterialList material count", 1);
+        if (materialCount > kMaxMaterials) {
+            Fail("MeshMaterialList announces " + std::to_string(materialCount) +
+                 " materials; at most " + std::to_string(kMaxMaterials));
+        }
         const uint32_t indexCount = ReadUInt("MeshMaterialList face count");
         const size_t faceCount = part.FaceCount();
         if (indexCount > faceCount) {

@@ -76,6 +76,8 @@ struct Mesh {
 };
 
 inline constexpr uint32_t kMaxVertices = 65535;
+// More materials than this in one file are refused; no mesh of the game comes near it.
+inline constexpr uint32_t kMaxMaterials = 65535;
 
 // Either a value or the reason it could not be made.
 template <class T>
