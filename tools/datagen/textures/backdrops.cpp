@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "datagen/image/noise.h"
+#include "textures/patterns.h"
 #include "textures/sky_painters.h"
 #include "textures/style.h"
 #include "textures/texture_jobs.h"
@@ -47,15 +48,21 @@ Image Landscape(const LandLook& look) {
                 const float n = image::Fbm(fx / 40, fy / 40, 4, 0, look.seed + 2);
                 c = image::Lerp(look.near_hills, image::Scale(look.near_hills, 0.75f), n);
             }
-            if (fy > horizon + 90) {
-                // Ground in the lower band: fields and tracks fading into the haze.
-                const float t = Clamp01((fy - horizon - 90) / (size - horizon - 90));
-                const float n = image::Fbm(fx / 90, fy / 45, 5, 0, look.seed + 3);
-                const float fields = image::CellNoise(fx / 110, fy / 70, 0, look.seed + 4);
-                Color g = image::Lerp(look.ground_far, look.ground_near, t);
-                g = image::Scale(g,
-                                 0.8f + 0.35f * n + 0.15f * image::SmoothStep(0.1f, 0.3f, fields));
-                c = image::Lerp(g, look.haze, (1 - t) * 0.35f);
+            const float ground_start = horizon + 60;
+            if (fy > ground_start) {
+                // Ground seen in perspective: a patchwork of fields shrinking to the horizon.
+                const float depth = 9000.0f / (fy - horizon + 30);
+                const float u = (fx - 512) * depth / 60 + 5000;
+                const CellDistances f = Voronoi(u, depth * 8, 1024, 16, 0.9f, look.seed + 4);
+                const float t = Clamp01((fy - ground_start) / (size - ground_start));
+                const float pick = static_cast<float>(f.id % 4) / 3;
+                Color g = image::Lerp(look.ground_far, look.ground_near, pick);
+                const float n = image::Fbm(u / 40, depth / 5, 4, 0, look.seed + 3);
+                g = image::Scale(g, 0.85f + 0.25f * n);
+                g = image::Lerp(image::Scale(g, 0.7f), g, image::SmoothStep(0, 2.5f, f.f2 - f.f1));
+                g = image::Lerp(g, look.haze, (1 - t) * (1 - t) * 0.6f);
+                const float blend = image::SmoothStep(ground_start, ground_start + 30, fy);
+                c = image::Lerp(c, g, blend);
             }
             img.At(x, y) = image::WithAlpha(c, 1);
         }

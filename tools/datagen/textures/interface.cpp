@@ -29,11 +29,8 @@ Image RowPlate(const Theme& theme) {
     Image img(712, 45);
     DrawPlate(img, {1, 2, 710, 41}, theme,
               {.radius = 10, .bevel = 4, .edge_width = 1.5f, .gloss = 0.25f});
-    // A row of notches at the right end, the sci-fi touch of the long plates.
-    for (int i = 0; i < 5; ++i) {
-        const float x = 676.0f - static_cast<float>(i) * 9.0f;
-        image::DrawLine(img, {x, 12}, {x - 5, 33}, 2.5f, image::WithAlpha(theme.edge, 0.5f));
-    }
+    for (float x : {12.0f, 700.0f})
+        image::DrawCircle(img, {x, 22.5f}, 2.5f, theme.accent);
     return img;
 }
 

@@ -175,8 +175,8 @@ Image Splash(bool first) {
     const Image logo = CompanyLogo(!first);
     image::Composite(img, image::Resize(logo, 480, 480), 272, 90);
     LetteringStyle s;
-    s.size = 30;
-    s.tracking = 10;
+    s.size = 38;
+    s.tracking = 12;
     s.top = Rgb(0xe8f4ff);
     s.bottom = Rgb(0x9ab8e8);
     s.outline_width = 0;

@@ -38,7 +38,8 @@ void DrawSkyline(Image& img, float base_y, const Color& far, const Color& near,
                 {static_cast<int>(x) - 2, static_cast<int>(top - w), static_cast<int>(w) + 4,
                  img.Height()},
                 [&](float px, float py) {
-                    if (dome) return image::SdCircle(px, py, cx, ground, w * 0.5f);
+                    if (dome)
+                        return std::max(image::SdCircle(px, py, cx, ground, w * 0.5f), py - ground);
                     return image::SdRoundedBox(
                         px, py, cx, (top + static_cast<float>(img.Height())) * 0.5f, w * 0.5f,
                         (static_cast<float>(img.Height()) - top) * 0.5f, 4);
@@ -62,6 +63,10 @@ void DrawSkyline(Image& img, float base_y, const Color& far, const Color& near,
             }
             x += w + rng.Range(-10, 20);
         }
+        // The ground the layer stands on.
+        image::FillShape(
+            img, {0, static_cast<int>(ground) - 1, img.Width(), img.Height()},
+            [&](float, float py) { return ground - py; }, col);
     }
 }
 
@@ -209,27 +214,32 @@ Image Haze(DaySet set) {
 Image Blade(DaySet set) {
     Image img(128, 512);
     const Theme theme = SetTheme(set);
-    // A tall fin curving out from the left edge, thinning towards the top.
-    auto sdf = [](float x, float y) {
+    // A slim fin curving out from the left edge: widest at the foot, a point at the top.
+    auto right = [](float y) {
         const float t = y / 512;
-        const float right = 24 + 70 * std::sin(t * kPi * 0.5f + 0.25f);
-        return std::max({x - right, -x - 10, 30 - y + x * 0.4f});
+        return 10 + 56 * std::pow(std::sin(t * kPi * 0.5f), 0.8f);
     };
-    image::FillShape(img, {0, 0, 128, 512}, sdf, [&](float x, float y, float d) {
-        Color c = image::Lerp(theme.plate_top, theme.plate_bottom, Clamp01(x / 100));
-        c = image::ApplyLight(c, image::BevelLight(sdf, x, y, 6), 0.6f);
+    auto sdf = [&](float x, float y) { return std::max({(x - right(y)) * 0.8f, -x - 10, 20 - y}); };
+    Image fin(128, 512);
+    image::FillShape(fin, {0, 0, 128, 512}, sdf, [&](float x, float y, float d) {
+        const float across = Clamp01(x / std::max(1.0f, right(y)));
+        Color c = image::Lerp(theme.plate_top, theme.plate_bottom, across);
+        c = image::ApplyLight(c, image::BevelLight(sdf, x, y, 5), 0.6f);
         c = image::Lerp(c, theme.edge, Clamp01(1.0f - std::fabs(d + 2) / 1.5f) * 0.9f);
-        // Panel seams.
-        if (std::fmod(y, 64.0f) < 1.5f) c = image::Scale(c, 0.7f);
+        // A groove along the fin and panel seams across it.
+        const float groove = std::fabs(x - right(y) * 0.45f);
+        if (groove < 1.2f) c = image::Scale(c, 0.6f);
+        if (std::fmod(y, 64.0f) < 1.2f) c = image::Scale(c, 0.7f);
         return c;
     });
-    // A column of running lights.
-    for (int i = 0; i < 12; ++i) {
-        const float y = 70 + static_cast<float>(i) * 36;
-        const float t = y / 512;
-        const float x = 8 + 30 * std::sin(t * kPi * 0.5f + 0.25f);
-        image::AddGlow(img, {x, y}, 11, image::WithAlpha(theme.accent, 0.9f), 1.8f);
-        image::DrawCircle(img, {x, y}, 2.5f, Rgb(0xfffbe8));
+    image::Composite(img, image::ShadowOf(fin, 6, theme.glow), 0, 0);
+    image::Composite(img, fin, 0, 0);
+    // Running lights in the groove.
+    for (int i = 0; i < 11; ++i) {
+        const float y = 96 + static_cast<float>(i) * 38;
+        const float x = right(y) * 0.45f;
+        image::AddGlow(img, {x, y}, 9, image::WithAlpha(theme.accent, 0.9f), 1.8f);
+        image::DrawCircle(img, {x, y}, 2, Rgb(0xfffbe8));
     }
     return img;
 }
@@ -271,7 +281,7 @@ void DrawCoreFrame(Image& sheet, int ox, int oy, float t) {
         });
     // Two satellites.
     for (int s = 0; s < 2; ++s) {
-        const float a = spin * (s == 0 ? 1.0f : -1.0f) + static_cast<float>(s) * kPi;
+        const float a = s == 0 ? spin : kPi * 0.5f - spin * 2;
         const float tilt = s == 0 ? 0.5f : -0.6f;
         const float px = 42 * std::cos(a);
         const float py = 14 * std::sin(a);
