@@ -52,8 +52,7 @@ std::string JoinPath(const std::string& directory, const std::string& name) {
 }
 
 std::string ReadValue(const char* section, const std::string& key, std::size_t buffer) {
-    return os::GetPrivateProfileString(section, key, kMissing, os::DataFilePath(kAudioIni),
-                                       buffer);
+    return os::GetPrivateProfileString(section, key, kMissing, os::DataFilePath(kAudioIni), buffer);
 }
 
 }  // namespace
@@ -71,6 +70,7 @@ bool CAudio::Init(platform::Window&) {
 
     if (m_pBackend->Version() != platform::kAudioLayerVersion) {
         os::MessageBox("BASS version 2.1 was not loaded", "Incorrect BASS.DLL");
+        m_pBackend.reset();
         return false;
     }
     if (const platform::AudioResult result = m_pBackend->Open(); !result) {
@@ -79,6 +79,7 @@ bool CAudio::Init(platform::Window&) {
         std::fprintf(stderr, "zephyrlode2: %s %s\n",
                      CodeMessage("Can't initialize musics", result.Code()).c_str(),
                      result.detail.c_str());
+        m_pBackend.reset();
         return false;
     }
     m_bOpen = true;
@@ -158,8 +159,8 @@ bool CAudio::Play(int index, bool isMusic, bool restart) {
 void CAudio::ReportPlayFailure(int index, bool isMusic, const platform::AudioResult& result) {
     // An empty slot has said why when it failed to load, or was left out of the list on purpose.
     if (result.error == platform::AudioError::NotLoaded) return;
-    bool& reported =
-        isMusic ? m_MusicPlayFailureReported : m_PlayFailureReported[static_cast<std::size_t>(index)];
+    bool& reported = isMusic ? m_MusicPlayFailureReported
+                             : m_PlayFailureReported[static_cast<std::size_t>(index)];
     if (reported) return;
     reported = true;
     LogDetail(result);

@@ -41,7 +41,8 @@ constexpr std::array<CharPair, kKeyStateSize> BuildCharTable() {
     both(KEY_EQUALS, '+');
 
     const char* topRow = "QWERTYUIOP";
-    constexpr uint8_t topRowRussian[] = {0xC9, 0xD6, 0xD3, 0xCA, 0xC5, 0xCD, 0xC3, 0xD8, 0xD9, 0xC7};
+    constexpr uint8_t topRowRussian[] = {0xC9, 0xD6, 0xD3, 0xCA, 0xC5,
+                                         0xCD, 0xC3, 0xD8, 0xD9, 0xC7};
     for (int i = 0; i < 10; ++i)
         pair(KEY_Q + i, topRow[i], topRowRussian[i]);
     pair(KEY_LBRACKET, '[', 0xD5);
@@ -166,8 +167,8 @@ bool CInput::MouseButtonPressed(int button) {
 
 // One tracked key per query for all its callers: a report comes at the press, and again once
 // the tracked key has been held for longer than the interval (less the delay of the report).
-bool CInput::Repeat(RepeatTrack& track, int code, bool (CInput::*isDown)(int) const,
-                    float interval, float delayAfterReport) {
+bool CInput::Repeat(RepeatTrack& track, int code, bool (CInput::*isDown)(int) const, float interval,
+                    float delayAfterReport) {
     const float now = static_cast<float>(AppTimer());
     if (track.tracked >= 0) {
         if (!(this->*isDown)(track.tracked)) {
@@ -189,8 +190,7 @@ bool CInput::MouseButtonRepeat(int button) {
 }
 
 bool CInput::KeyRepeat(int scanCode) {
-    return Repeat(m_KeyRepeat, scanCode, &CInput::IsKeyDown, kKeyRepeatInterval,
-                  kKeyRepeatDelay);
+    return Repeat(m_KeyRepeat, scanCode, &CInput::IsKeyDown, kKeyRepeatInterval, kKeyRepeatDelay);
 }
 
 bool CInput::KeyRepeatSlow(int scanCode) {
@@ -200,8 +200,8 @@ bool CInput::KeyRepeatSlow(int scanCode) {
 int CInput::ReadCharKey() {
     const float now = static_cast<float>(AppTimer());
     RepeatTrack& track = m_CharKey;
-    if (track.tracked >= 0 && (!IsKeyDown(track.tracked) || now > track.lastReport +
-                                                                       kCharKeyInterval))
+    if (track.tracked >= 0 &&
+        (!IsKeyDown(track.tracked) || now > track.lastReport + kCharKeyInterval))
         track.tracked = -1;
 
     int key = 0;

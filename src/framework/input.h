@@ -35,8 +35,8 @@ public:
     static constexpr int AXIS_POINTER_Y = 2;
     static constexpr int AXIS_WHEEL = 4;
     // ReadCharKey's answers besides characters.
-    static constexpr int CHAR_NONE = 0;       // no new key
-    static constexpr int CHAR_NO_GLYPH = 1;   // a key without a character
+    static constexpr int CHAR_NONE = 0;        // no new key
+    static constexpr int CHAR_NO_GLYPH = 1;    // a key without a character
     static constexpr int CHAR_BACKSPACE = 14;  // delete the last character
 
     CInput();

@@ -17,13 +17,13 @@ inline constexpr int kMaxVolume = 100;
 // Why an audio operation failed; the number goes into the game's messages.
 enum class AudioError : int {
     None = 0,
-    NoDevice = 1,       // no output device could be opened
-    FileOpen = 2,       // the file cannot be read
-    Format = 3,         // the file is not a sound or module the backend can decode
-    NotLoaded = 4,      // nothing is loaded in that slot
-    Position = 5,       // the module has no such order
-    NotInitialised = 6, // the output is not open
-    Playback = 7,       // the mixer refused to start the channel
+    NoDevice = 1,        // no output device could be opened
+    FileOpen = 2,        // the file cannot be read
+    Format = 3,          // the file is not a sound or module the backend can decode
+    NotLoaded = 4,       // nothing is loaded in that slot
+    Position = 5,        // the module has no such order
+    NotInitialised = 6,  // the output is not open
+    Playback = 7,        // the mixer refused to start the channel
 };
 
 struct AudioResult {

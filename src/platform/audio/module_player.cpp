@@ -45,10 +45,9 @@ AudioResult ModulePlayer::LoadMemory(const std::vector<uint8_t>& bytes) {
     Unload();
     int error = 0;
     const char* message = nullptr;
-    m_Module = openmpt_module_create_from_memory2(bytes.data(), bytes.size(),
-                                                  openmpt_log_func_silent, nullptr,
-                                                  openmpt_error_func_ignore, nullptr, &error,
-                                                  &message, nullptr);
+    m_Module = openmpt_module_create_from_memory2(
+        bytes.data(), bytes.size(), openmpt_log_func_silent, nullptr, openmpt_error_func_ignore,
+        nullptr, &error, &message, nullptr);
     if (m_Module == nullptr) {
         AudioResult result{AudioError::Format, message != nullptr ? message : "not a module"};
         openmpt_free_string(message);

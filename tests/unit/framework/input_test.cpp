@@ -66,9 +66,9 @@ struct Step {
 
 TEST_F(InputTest, KeyRepeatReportsAtThePressAfterHalfASecondThenEveryFiftieth) {
     const std::vector<Step> steps = {
-        {0.00, true, true},   {0.10, true, false},  {0.49, true, false},  {0.51, true, true},
-        {0.55, true, false},  {0.57, true, true},   {0.60, true, false},  {0.63, true, true},
-        {0.64, false, false}, {0.65, true, true},   {0.90, true, false},  {1.14, true, false},
+        {0.00, true, true},   {0.10, true, false}, {0.49, true, false}, {0.51, true, true},
+        {0.55, true, false},  {0.57, true, true},  {0.60, true, false}, {0.63, true, true},
+        {0.64, false, false}, {0.65, true, true},  {0.90, true, false}, {1.14, true, false},
         {1.16, true, true},
     };
     for (const Step& s : steps) {
@@ -94,8 +94,8 @@ TEST_F(InputTest, KeyRepeatHandsOverToASecondKeyWhichThenRepeatsQuickly) {
 
 TEST_F(InputTest, SlowAndMouseRepeatsReportEveryFifthOfASecond) {
     const std::vector<Step> steps = {
-        {0.00, true, true},  {0.10, true, false},  {0.19, true, false}, {0.21, true, true},
-        {0.30, true, false}, {0.42, true, true},   {0.43, false, false}, {0.44, true, true},
+        {0.00, true, true},  {0.10, true, false}, {0.19, true, false},  {0.21, true, true},
+        {0.30, true, false}, {0.42, true, true},  {0.43, false, false}, {0.44, true, true},
         {0.60, true, false}, {0.65, true, true},
     };
     for (const Step& s : steps) {
@@ -164,7 +164,8 @@ TEST_F(InputTest, ReadCharKeyGivesTheCharactersOfBothLayouts) {
     for (const bool layout : {true, false}) {
         english = layout;
         for (const CharCase& c : cases) {
-            SCOPED_TRACE(testing::Message() << "key " << c.key << (layout ? " English" : " Russian"));
+            SCOPED_TRACE(testing::Message()
+                         << "key " << c.key << (layout ? " English" : " Russian"));
             Frame(t += 0.01);
             EXPECT_EQ(g_Input.ReadCharKey(), CInput::CHAR_NONE) << "no key down";
             Frame(t += 0.01, {c.key});
