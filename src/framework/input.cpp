@@ -5,6 +5,7 @@
 
 #include "framework/app_timer.h"
 #include "framework/graphics_app.h"
+#include "platform/input/scripted_input_source.h"
 #include "platform/input/sdl_input_source.h"
 
 ZL_DEFINE_STATIC_OBJECT(CInput, g_Input);
@@ -82,6 +83,9 @@ int CInput::Create(platform::Window& window) {
     ReleaseMouse();
     ReleaseKeyboard();
     m_pSource = m_pInstalledSource;
+    // A window without a display has no devices: nothing is ever pressed.
+    if (!m_pSource && window.IsHeadless())
+        m_pSource = std::make_shared<platform::ScriptedInputSource>();
     if (!m_pSource) m_pSource = std::make_shared<platform::SdlInputSource>(window);
     m_bKeyboard = true;
     m_bMouse = true;

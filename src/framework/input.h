@@ -44,7 +44,8 @@ public:
     CInput(const CInput&) = delete;
     CInput& operator=(const CInput&) = delete;
 
-    // Opens keyboard and mouse on the window (the source installed with SetSource, else SDL's):
+    // Opens keyboard and mouse on the window (the source installed with SetSource, else SDL's;
+    // a headless window without a source has keys and buttons that are never down):
     // keyboard shared, mouse exclusive; the pointer goes to the middle of the screen. 0 on
     // success.
     int Create(platform::Window& window);

@@ -2,6 +2,7 @@
 // files really load through SDL_mixer and libopenmpt.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,8 +25,7 @@ protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         previousDir = fs::current_path();
-        dir = fs::temp_directory_path() /
-              ("zl_mixer_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        dir = fs::temp_directory_path() / ("zl_mixer_" + std::to_string(getpid()));
         fs::create_directories(dir / "data");
         fixtures::WriteFile(dir / "audio/music/zephyrlode.xm", fixtures::TwoTuneMod());
         std::string ini =

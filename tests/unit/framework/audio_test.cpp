@@ -1,6 +1,7 @@
 #include "framework/audio.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -36,8 +37,8 @@ protected:
     void SetUp() override {
         previousDir = fs::current_path();
         dir = fs::temp_directory_path() /
-              ("zl_audio_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              ("zl_audio_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir / "data");
         fs::current_path(dir);
         WriteIni(FullIni(40));

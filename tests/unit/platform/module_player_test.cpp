@@ -1,6 +1,7 @@
 #include "platform/audio/module_player.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,9 +23,7 @@ int Peak(const std::vector<int16_t>& samples) {
 class ModulePlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        path = (fs::temp_directory_path() /
-                ("zl_module_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 ".mod"))
+        path = (fs::temp_directory_path() / ("zl_module_" + std::to_string(getpid()) + ".mod"))
                    .string();
         fixtures::WriteFile(path, fixtures::TwoTuneMod());
     }
