@@ -51,8 +51,8 @@ std::optional<uint8_t> ToByte(char32_t cp, TextEncoding encoding) {
     if (cp == 0x00A9) return 0xA9;  // copyright sign
     if (encoding != TextEncoding::Cyrillic1251) return std::nullopt;
     if (cp >= 0x0410 && cp <= 0x044F) return static_cast<uint8_t>(0xC0 + (cp - 0x0410));  // А..я
-    if (cp == 0x0401) return 0xA8;  // Ё
-    if (cp == 0x0451) return 0xB8;  // ё
+    if (cp == 0x0401) return 0xA8;                                                        // Ё
+    if (cp == 0x0451) return 0xB8;                                                        // ё
     return std::nullopt;
 }
 

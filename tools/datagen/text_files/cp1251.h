@@ -11,8 +11,8 @@
 namespace datagen {
 
 enum class TextEncoding {
-    Ascii,       // 7-bit ASCII and the copyright sign
-    Cyrillic1251 // the above plus the Cyrillic letters of Windows-1251
+    Ascii,        // 7-bit ASCII and the copyright sign
+    Cyrillic1251  // the above plus the Cyrillic letters of Windows-1251
 };
 
 struct EncodeError {
