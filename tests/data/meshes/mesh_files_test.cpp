@@ -290,8 +290,8 @@ TEST(MeshFiles, SceneModelsHaveTheSizesTheirDrawingAssumes) {
         {"scene/ball_3.x", {-2.5f, -2.5f, -2.5f}, {2.5f, 2.5f, 2.5f}, 0.05f},
         {"scene/skybox_cube.x", {-4, -4, -4}, {4, 4, 4}, 0.01f},
         {"scene/skybox_sphere.x", {-50, -50, -50}, {50, 50, 50}, 0.01f},
-        {"scene/plane.x", {-63, -63, 0}, {63, 63, 0}, 0.01f},
-        {"scene/tower_base.x", {-6, -95.5f, -16.5f}, {6, 30.3f, 0}, 6.0f},
+        {"scene/plane.x", {-67, -67, 0}, {67, 67, 0}, 0.01f},  // floor of 63 and its rim
+        {"scene/tower_base.x", {-4, -95.5f, -16.5f}, {4, 30.3f, 0}, 0.01f},
         {"scene/line.x", {-31.5f, -0.5f, -0.5f}, {31.5f, 0.5f, 0.5f}, 0.05f},
         {"scene/shadow.x", {-5, -5, 0}, {5, 5, 0}, 0.01f},
         {"scene/rings.x", {-1, -1, 0}, {1, 1, 0}, 0.1f},

@@ -65,17 +65,6 @@ Mesh Stud(float r, float x, float y, float zFront, float height) {
     return AlongZ(Cylinder(r * 0.85f, r, -height, 0, 14)).Apply(Translate(x, y, zFront + height));
 }
 
-// A flat rectangular frame in the x-y plane between z0 and z1.
-Mesh FlatFrame(float hx, float hy, float t, float z0, float z1) {
-    Mesh m;
-    const float zc = (z0 + z1) / 2, hz = (z1 - z0) / 2;
-    m.Add(BoxAt({0, hy - t / 2, zc}, {hx, t / 2, hz}, 0.1f));
-    m.Add(BoxAt({0, -hy + t / 2, zc}, {hx, t / 2, hz}, 0.1f));
-    m.Add(BoxAt({hx - t / 2, 0, zc}, {t / 2, hy - t, hz}, 0.1f));
-    m.Add(BoxAt({-hx + t / 2, 0, zc}, {t / 2, hy - t, hz}, 0.1f));
-    return m;
-}
-
 // A dome or pyramid on a -z face: a lathe profile (radius, height) turned to point at -z, its
 // base at zBase.
 Mesh FrontCap(std::vector<Vec2> profile, int segments, float zBase) {

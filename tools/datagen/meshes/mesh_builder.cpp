@@ -169,6 +169,23 @@ void Mesh::Bounds(Vec3& lo, Vec3& hi) const {
     }
 }
 
+Mesh& Mesh::Compact() {
+    std::vector<std::uint32_t> remap(vertices.size(), UINT32_MAX);
+    std::vector<Vertex> kept;
+    kept.reserve(vertices.size());
+    for (auto& f : faces) {
+        for (auto& i : f) {
+            if (remap[i] == UINT32_MAX) {
+                remap[i] = static_cast<std::uint32_t>(kept.size());
+                kept.push_back(vertices[i]);
+            }
+            i = remap[i];
+        }
+    }
+    vertices = std::move(kept);
+    return *this;
+}
+
 Mesh Transformed(Mesh m, const Xform& x) {
     m.Apply(x);
     return m;
@@ -256,40 +273,43 @@ float Cross2(Vec2 a, Vec2 b, Vec2 c) {
     return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
 }
 
-bool InTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
-    return Cross2(a, b, p) >= 0 && Cross2(b, c, p) >= 0 && Cross2(c, a, p) >= 0;
-}
-
 // Ear clipping of a simple counter-clockwise polygon; triangles come out counter-clockwise.
+// A point on the edge of a candidate ear blocks it only in the first, strict pass.
 std::vector<std::array<int, 3>> Triangulate(const std::vector<Vec2>& poly) {
     std::vector<int> idx(poly.size());
     for (std::size_t i = 0; i < idx.size(); ++i) idx[i] = static_cast<int>(i);
     std::vector<std::array<int, 3>> tris;
-    int guard = 0;
-    while (idx.size() > 3 && guard++ < 10000) {
-        bool clipped = false;
-        const std::size_t n = idx.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            const int ia = idx[(i + n - 1) % n], ib = idx[i], ic = idx[(i + 1) % n];
-            const Vec2 a = poly[ia], b = poly[ib], c = poly[ic];
-            if (Cross2(a, b, c) <= 1e-9f) continue;
-            bool inside = false;
-            for (int j : idx) {
-                if (j == ia || j == ib || j == ic) continue;
-                if (InTriangle(poly[j], a, b, c)) {
-                    inside = true;
-                    break;
-                }
-            }
-            if (inside) continue;
-            tris.push_back({ia, ib, ic});
-            idx.erase(idx.begin() + static_cast<std::ptrdiff_t>(i));
-            clipped = true;
-            break;
+    auto blocked = [&](int ia, int ib, int ic, bool strict) {
+        const Vec2 a = poly[ia], b = poly[ib], c = poly[ic];
+        for (int j : idx) {
+            if (j == ia || j == ib || j == ic) continue;
+            const Vec2 p = poly[j];
+            const float e = strict ? 0.0f : 1e-5f;
+            if (Cross2(a, b, p) >= e && Cross2(b, c, p) >= e && Cross2(c, a, p) >= e) return true;
         }
-        if (!clipped) break;  // degenerate rest: fan it
+        return false;
+    };
+    while (idx.size() > 3) {
+        bool clipped = false;
+        for (int pass = 0; pass < 2 && !clipped; ++pass) {
+            const std::size_t n = idx.size();
+            for (std::size_t i = 0; i < n; ++i) {
+                const int ia = idx[(i + n - 1) % n], ib = idx[i], ic = idx[(i + 1) % n];
+                if (Cross2(poly[ia], poly[ib], poly[ic]) <= 1e-9f) continue;
+                if (blocked(ia, ib, ic, pass == 0)) continue;
+                tris.push_back({ia, ib, ic});
+                idx.erase(idx.begin() + static_cast<std::ptrdiff_t>(i));
+                clipped = true;
+                break;
+            }
+        }
+        if (!clipped) break;  // degenerate rest: fan it below
     }
-    for (std::size_t i = 1; i + 1 < idx.size(); ++i) tris.push_back({idx[0], idx[i], idx[i + 1]});
+    for (std::size_t i = 1; i + 1 < idx.size(); ++i) {
+        std::array<int, 3> t{idx[0], idx[i], idx[i + 1]};
+        if (Cross2(poly[t[0]], poly[t[1]], poly[t[2]]) < 0) std::swap(t[1], t[2]);
+        tris.push_back(t);
+    }
     return tris;
 }
 
@@ -463,7 +483,7 @@ Mesh Lathe(const std::vector<Vec2>& profile, int segments, float smoothAngleDeg,
            float a1) {
     Mesh m;
     const std::size_t rows = profile.size();
-    if (rows < 2 || segments < 3) return m;
+    if (rows < 2 || segments < 1) return m;
     // Profile normals (in the r-y plane) per edge, blended at gentle joints.
     std::vector<Vec2> en(rows - 1);
     std::vector<float> len(rows, 0);

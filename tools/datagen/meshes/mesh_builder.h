@@ -67,6 +67,7 @@ struct Mesh {
     Mesh& Apply(const Xform& x);  // mirrors flip the winding so fronts stay fronts
     Mesh& FlipInside();           // turns the faces and normals inward (sky meshes)
     void Bounds(Vec3& lo, Vec3& hi) const;
+    Mesh& Compact();  // drops vertices that no face uses
 };
 
 Mesh Transformed(Mesh m, const Xform& x);
