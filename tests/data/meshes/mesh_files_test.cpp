@@ -134,8 +134,10 @@ std::vector<int> BlockSubsets() {
 std::vector<ModelSpec> AllModels() {
     std::vector<ModelSpec> all;
     const std::vector<int> subsets = BlockSubsets();
-    for (int k = 0; k < 100; ++k) all.push_back({BlockFile(k), subsets[k], true});
-    for (const auto& s : OtherModels()) all.push_back(s);
+    for (int k = 0; k < 100; ++k)
+        all.push_back({BlockFile(k), subsets[k], true});
+    for (const auto& s : OtherModels())
+        all.push_back(s);
     return all;
 }
 
@@ -316,7 +318,8 @@ TEST(MeshFiles, SceneModelsHaveTheSizesTheirDrawingAssumes) {
         const std::string file = "mixers/m_" + std::to_string(i) + ".x";
         SCOPED_TRACE(file);
         float r = 0;
-        for (const V3& p : Load(file).positions) r = std::max(r, std::hypot(p.x, p.y));
+        for (const V3& p : Load(file).positions)
+            r = std::max(r, std::hypot(p.x, p.y));
         EXPECT_GT(r, 4.5f);
         EXPECT_LT(r, 7.0f);
     }
@@ -332,11 +335,12 @@ TEST(MeshFiles, ContactSheets) {
         e.mesh = &Load(all[i].file);
         const bool isBlock = all[i].file.rfind("blocks/", 0) == 0;
         (isBlock ? blocks : others).push_back(e);
-        index << (isBlock ? "blocks " : "models ") << (isBlock ? i : i - 100) << " "
-              << all[i].file << "\n";
+        index << (isBlock ? "blocks " : "models ") << (isBlock ? i : i - 100) << " " << all[i].file
+              << "\n";
     }
     const std::string dir = ZL_TEST_OUTPUT_DIR;
-    EXPECT_TRUE(meshtest::WriteContactSheet(dir + "/mesh-contact-sheet-blocks.png", blocks, 10, 128));
+    EXPECT_TRUE(
+        meshtest::WriteContactSheet(dir + "/mesh-contact-sheet-blocks.png", blocks, 10, 128));
     EXPECT_TRUE(meshtest::WriteContactSheet(dir + "/mesh-contact-sheet.png", others, 9, 160));
     // ZL_MESH_FOCUS="scene/dot.x,blocks/box.x" draws a few models large, for a closer look.
     if (const char* focus = std::getenv("ZL_MESH_FOCUS")) {
@@ -353,7 +357,8 @@ TEST(MeshFiles, ContactSheets) {
             picked.push_back(e);
             start = end + 1;
         }
-        EXPECT_TRUE(meshtest::WriteContactSheet(dir + "/mesh-contact-sheet-focus.png", picked, 4, 320));
+        EXPECT_TRUE(
+            meshtest::WriteContactSheet(dir + "/mesh-contact-sheet-focus.png", picked, 4, 320));
     }
 }
 

@@ -35,7 +35,8 @@ Model Make(const char* file, Mesh mesh, std::initializer_list<std::uint32_t> col
     Model model;
     model.path = std::string("bonuses/") + file;
     model.mesh = std::move(mesh);
-    for (std::uint32_t c : colours) model.materials.push_back(Colour(c, 0.25f, 30));
+    for (std::uint32_t c : colours)
+        model.materials.push_back(Colour(c, 0.25f, 30));
     return model;
 }
 
@@ -59,10 +60,12 @@ void Capsule4(Mesh& m, int shellL, int shellR, int band, int caps) {
 
 // The back plate of the capsule figures, behind them (native -y).
 void BackPlate(Mesh& m, int plate, int rim) {
-    m.Add(Mapped(Extrude(RoundedRect(6.6f, 2.9f, 2.6f, 5), -0.4f, 0.4f, 0.15f).Apply(RotX(-kPi / 2))
+    m.Add(Mapped(Extrude(RoundedRect(6.6f, 2.9f, 2.6f, 5), -0.4f, 0.4f, 0.15f)
+                     .Apply(RotX(-kPi / 2))
                      .Apply(Translate(0, -2.4f, 0))),
           plate);
-    m.Add(Mapped(Extrude(RoundedRect(6.9f, 3.2f, 2.9f, 5), -0.2f, 0.2f, 0.05f).Apply(RotX(-kPi / 2))
+    m.Add(Mapped(Extrude(RoundedRect(6.9f, 3.2f, 2.9f, 5), -0.2f, 0.2f, 0.05f)
+                     .Apply(RotX(-kPi / 2))
                      .Apply(Translate(0, -2.9f, 0))),
           rim);
 }
@@ -94,7 +97,8 @@ Model Magnet() {
     m.Add(Mapped(AlongZ(TorusArc(2.65f, 0.45f, 0.2f * kPi, 0.8f * kPi, 12, 8))
                      .Apply(Translate(0, 0.8f, 0))),
           3);
-    m.Add(Mapped(Sphere(0.8f, 10, 6).Apply(Scale(0.7f, 1.3f, 0.7f)).Apply(Translate(0, -2.8f, -0.2f))),
+    m.Add(Mapped(
+              Sphere(0.8f, 10, 6).Apply(Scale(0.7f, 1.3f, 0.7f)).Apply(Translate(0, -2.8f, -0.2f))),
           6);
     // The field ring turning the other way: red half (4), blue half (5).
     m.Add(Mapped(AlongZ(TorusArc(5.3f, 0.35f, 0.05f, kPi - 0.05f, 20, 8))), 4);
@@ -134,32 +138,38 @@ Model Triple() {
         const float x = -3.2f + 3.2f * static_cast<float>(i);
         m.Add(SphereSector(1.35f, 0, kPi, 8, 8).Apply(RotX(kPi / 2)).Apply(Translate(x, 2.6f, 0)),
               halves[i][0]);
-        m.Add(SphereSector(1.35f, kPi, 2 * kPi, 8, 8).Apply(RotX(kPi / 2)).Apply(Translate(x, 2.6f, 0)),
+        m.Add(SphereSector(1.35f, kPi, 2 * kPi, 8, 8)
+                  .Apply(RotX(kPi / 2))
+                  .Apply(Translate(x, 2.6f, 0)),
               halves[i][1]);
         m.Add(Mapped(Torus(1.4f, 0.18f, 14, 5).Apply(Translate(x, 2.6f, 0))), rings[i]);
     }
-    for (float s : {-1.0f, 1.0f}) m.Add(Mapped(Sphere(0.45f, 8, 5).Apply(Translate(s * 6.1f, 0, 0))), 15);
+    for (float s : {-1.0f, 1.0f})
+        m.Add(Mapped(Sphere(0.45f, 8, 5).Apply(Translate(s * 6.1f, 0, 0))), 15);
     BackPlate(m, 4, 5);
     return Make("triple.x", std::move(m),
-                {kYellow, kGrey, kYellow, kBlue, kDarkGrey, kLightGrey, kRed, kOrange, kYellow, kCyan,
-                 kWhite, kBlue, kWhite, kDarkGreen, kWhite, kRed});
+                {kYellow, kGrey, kYellow, kBlue, kDarkGrey, kLightGrey, kRed, kOrange, kYellow,
+                 kCyan, kWhite, kBlue, kWhite, kDarkGreen, kWhite, kRed});
 }
 
 // A lantern along native z: base (b), glass (g), cap (c), handle (h).
 Mesh Lantern(int base, int glass, int cap, int handle, bool hexagonal) {
     Mesh m;
     const int seg = hexagonal ? 6 : 18;
-    m.Add(Mapped(RoundZ({{0, -3.0f}, {2.6f, -3.0f}, {3.0f, -3.6f}, {3.0f, -4.6f}, {2.4f, -5.2f},
-                         {0, -5.2f}},
-                        seg)),
+    m.Add(Mapped(RoundZ(
+              {{0, -3.0f}, {2.6f, -3.0f}, {3.0f, -3.6f}, {3.0f, -4.6f}, {2.4f, -5.2f}, {0, -5.2f}},
+              seg)),
           base);
-    m.Add(Mapped(RoundZ({{0, 3.2f}, {1.6f, 2.9f}, {2.5f, 1.2f}, {2.6f, -0.8f}, {2.0f, -3.0f},
-                         {0, -3.0f}},
-                        seg)),
+    m.Add(Mapped(RoundZ(
+              {{0, 3.2f}, {1.6f, 2.9f}, {2.5f, 1.2f}, {2.6f, -0.8f}, {2.0f, -3.0f}, {0, -3.0f}},
+              seg)),
           glass);
-    m.Add(Mapped(RoundZ({{0, 4.8f}, {0.8f, 4.5f}, {2.6f, 3.1f}, {2.2f, 2.8f}, {0, 2.8f}}, seg)), cap);
-    m.Add(Mapped(TorusArc(1.4f, 0.3f, 0, kPi, 12, 6).Apply(RotX(kPi / 2)).Apply(Translate(0, 0, 4.8f))),
-          handle);
+    m.Add(Mapped(RoundZ({{0, 4.8f}, {0.8f, 4.5f}, {2.6f, 3.1f}, {2.2f, 2.8f}, {0, 2.8f}}, seg)),
+          cap);
+    m.Add(
+        Mapped(
+            TorusArc(1.4f, 0.3f, 0, kPi, 12, 6).Apply(RotX(kPi / 2)).Apply(Translate(0, 0, 4.8f))),
+        handle);
     return m;
 }
 
@@ -183,7 +193,8 @@ Model MachineGunBonus() {
         const float x = 1.7f * std::cos(a), z = 1.7f * std::sin(a);
         m.Add(Mapped(Cylinder(0.6f, 0.6f, -0.2f, 3.8f, 10).Apply(Translate(x, 0, z))), 2 + i);
     }
-    return Make("machine_gun.x", std::move(m), {kDarkGreen, kWhite, kYellow, kGreen, kWhite, kRed, kCyan});
+    return Make("machine_gun.x", std::move(m),
+                {kDarkGreen, kWhite, kYellow, kGreen, kWhite, kRed, kCyan});
 }
 
 Model Cannon() {
@@ -191,7 +202,8 @@ Model Cannon() {
     // A field gun seen from the side (the game turns it so that native +x points up): the
     // carriage (0), the wheel (1) and its hub (2); the barrel pointing +x from the pivot at
     // the origin: tube (3), muzzle (4), band (5).
-    m.Add(Mapped(Extrude({{-4.2f, -3.4f}, {0.6f, -1.2f}, {0.6f, 1.2f}, {-4.2f, 3.4f}}, -1.4f, 1.4f, 0.3f)
+    m.Add(Mapped(Extrude({{-4.2f, -3.4f}, {0.6f, -1.2f}, {0.6f, 1.2f}, {-4.2f, 3.4f}}, -1.4f, 1.4f,
+                         0.3f)
                      .Apply(RotX(-kPi / 2))),
           0);
     m.Add(Mapped(Torus(2.3f, 0.55f, 20, 8).Apply(Translate(-1.2f, 1.6f, 0))), 1);
@@ -240,7 +252,8 @@ Model LargeBall() {
 void ArrowHalf(Mesh& m, float s, int shaft, int ring, int head) {
     Xform mirror = s > 0 ? Xform{} : Scale(-1, 1, 1);
     m.Add(Mapped(AlongX(Cylinder(1.5f, 1.5f, 0.3f, 2.4f, 16)).Apply(mirror)), shaft);
-    m.Add(Mapped(AlongX(Torus(1.55f, 0.35f, 16, 6)).Apply(Translate(1.4f, 0, 0)).Apply(mirror)), ring);
+    m.Add(Mapped(AlongX(Torus(1.55f, 0.35f, 16, 6)).Apply(Translate(1.4f, 0, 0)).Apply(mirror)),
+          ring);
     m.Add(Mapped(AlongX(Cone(2.5f, 2.4f, 4.6f, 16)).Apply(mirror)), head);
 }
 
@@ -248,7 +261,8 @@ Model Increase() {
     Mesh m;
     ArrowHalf(m, 1, 0, 1, 4);
     ArrowHalf(m, -1, 3, 2, 5);
-    return Make("increase.x", std::move(m), {kYellow, kDarkGreen, kDarkGreen, kYellow, kBlue, kBlue});
+    return Make("increase.x", std::move(m),
+                {kYellow, kDarkGreen, kDarkGreen, kYellow, kBlue, kBlue});
 }
 
 Model Decrease() {
@@ -269,12 +283,22 @@ Model Boot() {
     Mesh m;
     // One boot seen from the side, in the x-z plane (lying): the boot (3), its cuff (0), a
     // red speed wing (1) and the sole (2). The game draws two of them side by side.
-    m.Add(PrismY({{-1.6f, -2.4f}, {1.4f, -2.4f}, {2.1f, -2.1f}, {2.3f, -1.4f}, {1.7f, -0.8f},
-                  {0.7f, -0.5f}, {0.7f, 3.2f}, {-1.6f, 3.2f}},
+    m.Add(PrismY({{-1.6f, -2.4f},
+                  {1.4f, -2.4f},
+                  {2.1f, -2.1f},
+                  {2.3f, -1.4f},
+                  {1.7f, -0.8f},
+                  {0.7f, -0.5f},
+                  {0.7f, 3.2f},
+                  {-1.6f, 3.2f}},
                  -1.1f, 1.1f, 0.35f),
           3);
     m.Add(Mapped(BoxAt({-0.45f, 0, 3.6f}, {1.35f, 1.2f, 0.45f}, 0.2f)), 0);
-    m.Add(PrismY({{-1.6f, 1.0f}, {-3.0f, 2.0f}, {-2.6f, 1.2f}, {-3.0f, 0.6f}, {-2.4f, 0.2f},
+    m.Add(PrismY({{-1.6f, 1.0f},
+                  {-3.0f, 2.0f},
+                  {-2.6f, 1.2f},
+                  {-3.0f, 0.6f},
+                  {-2.4f, 0.2f},
                   {-1.6f, 0.2f}},
                  -0.2f, 0.2f, 0.05f)
               .Apply(Translate(0, 1.1f, 0)),
@@ -286,10 +310,19 @@ Model Boot() {
 Model Snail() {
     Mesh m;
     // Lying, seen from the side: the spiral shell (0), the body (1), two eye stalks (2, 3).
-    m.Add(Mapped(Sphere(2.9f, 18, 10).Apply(Scale(1, 0.7f, 1)).Apply(Translate(-0.6f, 0, 0.6f))), 0);
-    m.Add(Mapped(AlongX(Torus(1.7f, 0.45f, 18, 6)).Apply(RotZ(kPi / 2)).Apply(Translate(-0.6f, 2.0f, 0.6f))), 0);
-    m.Add(Mapped(AlongX(Torus(0.7f, 0.35f, 14, 6)).Apply(RotZ(kPi / 2)).Apply(Translate(-0.6f, 2.2f, 0.6f))), 0);
-    m.Add(Mapped(AlongX(Capsule(1.15f, -4.2f, 4.3f, 14)).Apply(Scale(1, 0.9f, 1)).Apply(Translate(0, 0, -2.3f))),
+    m.Add(Mapped(Sphere(2.9f, 18, 10).Apply(Scale(1, 0.7f, 1)).Apply(Translate(-0.6f, 0, 0.6f))),
+          0);
+    m.Add(Mapped(AlongX(Torus(1.7f, 0.45f, 18, 6))
+                     .Apply(RotZ(kPi / 2))
+                     .Apply(Translate(-0.6f, 2.0f, 0.6f))),
+          0);
+    m.Add(Mapped(AlongX(Torus(0.7f, 0.35f, 14, 6))
+                     .Apply(RotZ(kPi / 2))
+                     .Apply(Translate(-0.6f, 2.2f, 0.6f))),
+          0);
+    m.Add(Mapped(AlongX(Capsule(1.15f, -4.2f, 4.3f, 14))
+                     .Apply(Scale(1, 0.9f, 1))
+                     .Apply(Translate(0, 0, -2.3f))),
           1);
     m.Add(Mapped(Rod({3.4f, -0.4f, -1.6f}, {3.9f, -0.5f, 1.4f}, 0.22f, 6)), 2);
     m.Add(Mapped(Sphere(0.45f, 8, 5).Apply(Translate(3.9f, -0.5f, 1.5f))), 2);
@@ -303,15 +336,22 @@ Model BomberBonus() {
     // A small bomber seen from above, nose up (+y), about 37 x 33: fuselage (0), wings (1),
     // tailplane (3), engines (4) take the whole airplane picture; canopy (2), markings (5) and
     // propeller tips (6) take an atlas cell.
-    m.Add(Round({{0, 16}, {1.6f, 14.5f}, {3.0f, 10}, {3.4f, 3}, {2.8f, -8}, {1.6f, -15}, {0, -17}}, 16)
+    m.Add(Round({{0, 16}, {1.6f, 14.5f}, {3.0f, 10}, {3.4f, 3}, {2.8f, -8}, {1.6f, -15}, {0, -17}},
+                16)
               .Apply(Scale(1, 1, 0.8f)),
           0);
-    m.Add(Extrude({{-18.5f, 1}, {-3, 5.5f}, {3, 5.5f}, {18.5f, 1}, {18.5f, -2}, {3, -1.5f},
-                   {-3, -1.5f}, {-18.5f, -2}},
+    m.Add(Extrude({{-18.5f, 1},
+                   {-3, 5.5f},
+                   {3, 5.5f},
+                   {18.5f, 1},
+                   {18.5f, -2},
+                   {3, -1.5f},
+                   {-3, -1.5f},
+                   {-18.5f, -2}},
                   -0.5f, 0.5f, 0.2f),
           1);
-    m.Add(Extrude({{-8, -13}, {-2, -11.5f}, {2, -11.5f}, {8, -13}, {8, -15.5f}, {-8, -15.5f}}, -0.4f,
-                  0.4f, 0.15f),
+    m.Add(Extrude({{-8, -13}, {-2, -11.5f}, {2, -11.5f}, {8, -13}, {8, -15.5f}, {-8, -15.5f}},
+                  -0.4f, 0.4f, 0.15f),
           3);
     for (float s : {-1.0f, 1.0f}) {
         m.Add(Capsule(1.5f, -4.0f, 6.5f, 12).Apply(Translate(s * 8, 0, -0.5f)), 4);
@@ -338,7 +378,8 @@ std::vector<Vec2> HeartOutline(float size) {
     for (int i = 0; i < 40; ++i) {
         const float t = 2 * kPi * static_cast<float>(i) / 40;
         const float x = 16 * std::pow(std::sin(t), 3.0f);
-        const float y = 13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t);
+        const float y =
+            13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t);
         o.push_back({x * size / 16, (y + 2.5f) * size / 16});
     }
     return o;
@@ -348,12 +389,13 @@ Model Life() {
     Mesh m;
     // A puffy heart in the x-z plane (lying): red heart (3), green rim (0), yellow plus on the
     // front (1), blue plus on the back (2).
-    m.Add(PrismY(HeartOutline(4.4f), -1.2f, 1.2f, 0.25f), 3);
+    m.Add(PrismY(HeartOutline(4.4f), -1.2f, 1.2f, 0), 3);
     m.Add(PrismY(HeartOutline(4.75f), -0.35f, 0.35f, 0), 0);
     for (int side = 0; side < 2; ++side) {
         const float y = side == 0 ? 1.35f : -1.35f;
         for (int k = 0; k < 2; ++k) {
-            m.Add(Mapped(BoxAt({0, y, 0.2f}, k == 0 ? Vec3{1.7f, 0.3f, 0.5f} : Vec3{0.5f, 0.3f, 1.7f}, 0.1f)),
+            m.Add(Mapped(BoxAt({0, y, 0.2f},
+                               k == 0 ? Vec3{1.7f, 0.3f, 0.5f} : Vec3{0.5f, 0.3f, 1.7f}, 0.1f)),
                   side == 0 ? 1 : 2);
         }
     }
@@ -371,8 +413,11 @@ Model Wave() {
             top.push_back({x, z0 + 0.9f + amp * std::sin(x * 1.1f + phase)});
         }
         std::vector<Vec2> r;
-        for (int i = 0; i <= 24; ++i) r.push_back({top[static_cast<std::size_t>(i)].x, top[static_cast<std::size_t>(i)].y - 1.5f});
-        for (int i = 24; i >= 0; --i) r.push_back(top[static_cast<std::size_t>(i)]);
+        for (int i = 0; i <= 24; ++i)
+            r.push_back(
+                {top[static_cast<std::size_t>(i)].x, top[static_cast<std::size_t>(i)].y - 1.5f});
+        for (int i = 24; i >= 0; --i)
+            r.push_back(top[static_cast<std::size_t>(i)]);
         return r;
     };
     m.Add(PrismY(band(-2.6f, 0.45f, 0.0f), -0.9f, 0.9f, 0.2f), 2);
@@ -396,12 +441,14 @@ Model Radar() {
     m.Add(Mapped(Sphere(0.45f, 10, 6).Apply(Translate(0, 2.5f, 0))), 0);
     for (int i = 0; i < 3; ++i) {
         const float a = 2 * kPi * static_cast<float>(i) / 3 + kPi / 2;
-        m.Add(Mapped(Rod({2.6f * std::cos(a), 1.0f, 2.6f * std::sin(a)}, {0, 2.4f, 0}, 0.1f, 5)), 2);
+        m.Add(Mapped(Rod({2.6f * std::cos(a), 1.0f, 2.6f * std::sin(a)}, {0, 2.4f, 0}, 0.1f, 5)),
+              2);
     }
     m.Add(Mapped(Cylinder(2.0f, 2.0f, -1.2f, -0.6f, 20)), 4);
     m.Add(Mapped(Torus(3.1f, 0.25f, 24, 6).Apply(Translate(0, -0.9f, 0))), 3);
     for (int k = 0; k < 2; ++k) {
-        m.Add(Mapped(BoxAt({0, -0.9f, 0}, {3.2f, 0.18f, 0.3f}, 0.05f).Apply(RotY(static_cast<float>(k) * kPi / 2))),
+        m.Add(Mapped(BoxAt({0, -0.9f, 0}, {3.2f, 0.18f, 0.3f}, 0.05f)
+                         .Apply(RotY(static_cast<float>(k) * kPi / 2))),
               5);
     }
     return Make("radar.x", std::move(m), {kRed, kYellow, kGreen, kBlue, kWhite, kDarkGreen});
@@ -418,7 +465,9 @@ Model Randomize() {
         for (float s : {-1.0f, 1.0f}) {
             for (float u : {-2.4f, 2.4f}) {
                 for (float w : {-2.4f, 2.4f}) {
-                    Vec3 p = axis == 0 ? Vec3{s * h, u, w} : axis == 1 ? Vec3{u, s * h, w} : Vec3{u, w, s * h};
+                    Vec3 p = axis == 0   ? Vec3{s * h, u, w}
+                             : axis == 1 ? Vec3{u, s * h, w}
+                                         : Vec3{u, w, s * h};
                     m.Add(Mapped(Sphere(0.75f, 8, 5).Apply(Translate(p))), 2);
                 }
             }
@@ -438,7 +487,8 @@ Model Randomize() {
         }
         if (inside) continue;
         Mesh one;
-        for (std::uint32_t i : m.faces[f]) one.vertices.push_back(m.vertices[i]);
+        for (std::uint32_t i : m.faces[f])
+            one.vertices.push_back(m.vertices[i]);
         one.faces.push_back({0, 1, 2});
         one.materials.push_back(m.materials[f]);
         kept.Add(one);
@@ -476,7 +526,8 @@ Model Score() {
 Model Cup() {
     Mesh m;
     // Trophy along native z: bowl and handles (0), stem and foot (1), green plinth (2).
-    m.Add(Mapped(RoundZ({{3.0f, 4.2f}, {2.9f, 2.6f}, {2.2f, 0.9f}, {1.0f, 0.2f}, {0, 0.1f}}, 22)), 0);
+    m.Add(Mapped(RoundZ({{3.0f, 4.2f}, {2.9f, 2.6f}, {2.2f, 0.9f}, {1.0f, 0.2f}, {0, 0.1f}}, 22)),
+          0);
     m.Add(Mapped(RoundZ({{0, 1.2f}, {1.8f, 1.6f}, {2.6f, 3.0f}, {2.7f, 4.0f}}, 22)), 0);
     m.Add(Mapped(AlongZ(Torus(2.85f, 0.18f, 22, 5)).Apply(Translate(0, 0, 4.1f))), 0);
     for (float s : {-1.0f, 1.0f}) {
@@ -486,8 +537,9 @@ Model Cup() {
                          .Apply(Translate(s * 2.7f, 0, 2.6f))),
               0);
     }
-    m.Add(Mapped(RoundZ({{0, 0.2f}, {0.5f, 0.1f}, {0.45f, -2.0f}, {1.6f, -2.6f}, {1.7f, -2.9f}, {0, -2.9f}},
-                        16)),
+    m.Add(Mapped(RoundZ(
+              {{0, 0.2f}, {0.5f, 0.1f}, {0.45f, -2.0f}, {1.6f, -2.6f}, {1.7f, -2.9f}, {0, -2.9f}},
+              16)),
           1);
     m.Add(Mapped(Box({2.3f, 1.6f, 0.6f}, 0.2f).Apply(Translate(0, 0, -3.5f))), 2);
     return Make("cup.x", std::move(m), {kYellow, kCream, kGreen});
@@ -499,8 +551,9 @@ Model Top() {
     // band (2), dark green stem toward -z and tip toward +z (3).
     for (int i = 0; i < 6; ++i) {
         const float a0 = 2 * kPi * static_cast<float>(i) / 6, a1 = a0 + kPi / 3;
-        Mesh sector = Lathe({{0, 1.6f}, {3.2f, 0.9f}, {4.4f, 0}, {3.0f, -1.4f}, {0.6f, -3.0f}, {0, -3.1f}},
-                            4, 40, a0, a1);
+        Mesh sector =
+            Lathe({{0, 1.6f}, {3.2f, 0.9f}, {4.4f, 0}, {3.0f, -1.4f}, {0.6f, -3.0f}, {0, -3.1f}}, 4,
+                  40, a0, a1);
         m.Add(Mapped(AlongZ(sector).Apply(Scale(1, 1, -1))), i % 2);
     }
     m.Add(Mapped(AlongZ(Torus(4.35f, 0.35f, 24, 6))), 2);
@@ -514,11 +567,13 @@ Model ShieldBonus() {
     Mesh m;
     // Heraldic shield in the x-z plane (lying): mid blue face (3), white rim (0), blue cross
     // (1) on the front, dark green boss (2).
-    std::vector<Vec2> outline{{-4.5f, 4.5f}, {4.5f, 4.5f}, {4.5f, 0.5f}, {3.6f, -2.2f}, {1.8f, -4.2f},
-                              {0, -5.2f}, {-1.8f, -4.2f}, {-3.6f, -2.2f}, {-4.5f, 0.5f}};
+    std::vector<Vec2> outline{{-4.5f, 4.5f},  {4.5f, 4.5f},   {4.5f, 0.5f},
+                              {3.6f, -2.2f},  {1.8f, -4.2f},  {0, -5.2f},
+                              {-1.8f, -4.2f}, {-3.6f, -2.2f}, {-4.5f, 0.5f}};
     m.Add(PrismY(outline, -0.7f, 0.7f, 0.3f), 3);
     std::vector<Vec2> rim;
-    for (const Vec2& p : outline) rim.push_back({p.x * 1.1f, p.y * 1.08f + 0.1f});
+    for (const Vec2& p : outline)
+        rim.push_back({p.x * 1.1f, p.y * 1.08f + 0.1f});
     m.Add(PrismY(rim, -0.3f, 0.3f, 0.1f), 0);
     m.Add(Mapped(BoxAt({0, 0.85f, 0.3f}, {0.7f, 0.25f, 4.0f}, 0.1f)), 1);
     m.Add(Mapped(BoxAt({0, 0.85f, 1.6f}, {3.6f, 0.25f, 0.7f}, 0.1f)), 1);
@@ -536,12 +591,14 @@ Model Coin(const char* file, bool euro) {
         const float s = side == 0 ? 1.0f : -1.0f;
         Mesh face = Cylinder(4.0f, 4.0f, 0.0f, 0.15f, 32);
         if (euro) {
-            face.Add(TorusArc(2.2f, 0.4f, 0.3f * kPi, 1.7f * kPi, 14, 6).Apply(Scale(1, 0.5f, 1))
+            face.Add(TorusArc(2.2f, 0.4f, 0.3f * kPi, 1.7f * kPi, 14, 6)
+                         .Apply(Scale(1, 0.5f, 1))
                          .Apply(Translate(0, 0.3f, 0)));
             face.Add(BoxAt({-0.6f, 0.3f, 0.5f}, {2.0f, 0.18f, 0.28f}, 0.05f));
             face.Add(BoxAt({-0.6f, 0.3f, -0.5f}, {2.0f, 0.18f, 0.28f}, 0.05f));
         } else {
-            face.Add(Extrude(StarOutline(5, 2.6f, 1.1f), -0.3f, 0.3f, 0.1f).Apply(RotX(-kPi / 2))
+            face.Add(Extrude(StarOutline(5, 2.6f, 1.1f), -0.3f, 0.3f, 0.1f)
+                         .Apply(RotX(-kPi / 2))
                          .Apply(Translate(0, 0.3f, 0)));
         }
         face.Apply(Scale(1, s, 1)).Apply(Translate(0, s * 0.55f, 0));
@@ -592,10 +649,13 @@ Model Satellite() {
     m.Add(Mapped(AlongZ(Torus(1.75f, 0.3f, 16, 6))), 3);
     for (float s : {-1.0f, 1.0f}) {
         m.Add(Mapped(Rod({s * 1.6f, 0, 0}, {s * 2.6f, 0, 0}, 0.25f, 6)), 3);
-        m.Add(Cells({2.0f, 1.6f, 0.15f}, 2, 2, 1, 0.05f, 0.25f).Apply(Translate(s * 4.7f, 0, 0)), s < 0 ? 0 : 4);
-        m.Add(Mapped(FlatFrame(2.2f, 1.8f, 0.35f, -0.22f, 0.22f).Apply(Translate(s * 4.7f, 0, 0))), 5);
+        m.Add(Cells({2.0f, 1.6f, 0.15f}, 2, 2, 1, 0.05f, 0.25f).Apply(Translate(s * 4.7f, 0, 0)),
+              s < 0 ? 0 : 4);
+        m.Add(Mapped(FlatFrame(2.2f, 1.8f, 0.35f, -0.22f, 0.22f).Apply(Translate(s * 4.7f, 0, 0))),
+              5);
     }
-    m.Add(Mapped(Round({{1.6f, 0.9f}, {0.8f, 0.2f}, {0, 0}}, 16).Add(Round({{0, 0.15f}, {0.8f, 0.35f}, {1.5f, 0.95f}}, 16))
+    m.Add(Mapped(Round({{1.6f, 0.9f}, {0.8f, 0.2f}, {0, 0}}, 16)
+                     .Add(Round({{0, 0.15f}, {0.8f, 0.35f}, {1.5f, 0.95f}}, 16))
                      .Apply(RotX(-kPi / 2))
                      .Apply(Translate(0, 0, -2.6f))),
           2);

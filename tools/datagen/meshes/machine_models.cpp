@@ -37,7 +37,8 @@ Model Bar() {
         Mesh cap = Round({{0, 2.6f}, {0.8f, 2.3f}, {1.25f, 1.3f}, {1.4f, 0}, {0, 0}}, 24);
         cap.Apply(RotZ(-s * kPi / 2)).Apply(Scale(1, 1, 1.07f)).Apply(Translate(s * 12.4f, 0, 0));
         m.Add(Mapped(cap), 2);
-        m.Add(Mapped(AlongX(Cylinder(1.4f, 1.4f, -0.5f, 0.5f, 24)).Apply(Scale(1, 1, 1.07f))
+        m.Add(Mapped(AlongX(Cylinder(1.4f, 1.4f, -0.5f, 0.5f, 24))
+                         .Apply(Scale(1, 1, 1.07f))
                          .Apply(Translate(s * 6.5f, 0, 0))),
               2);
     }
@@ -80,20 +81,26 @@ Model Pad() {
     // Wings: swept plates rising to hold the bar's ends (9), nacelles (7), root joints (10),
     // lights (8).
     for (float s : {-1.0f, 1.0f}) {
-        std::vector<Vec2> wing{{s * 7.5f, -0.8f}, {s * 13.6f, 7.2f}, {s * 13.6f, 8.8f},
-                               {s * 11.8f, 8.8f}, {s * 7.2f, 2.6f}};
+        std::vector<Vec2> wing{{s * 7.5f, -0.8f},
+                               {s * 13.6f, 7.2f},
+                               {s * 13.6f, 8.8f},
+                               {s * 11.8f, 8.8f},
+                               {s * 7.2f, 2.6f}};
         m.Add(Mapped(Extrude(wing, -1.1f, 1.1f, 0.4f)), 9);
         m.Add(Mapped(Capsule(1.05f, 6.2f, 10.0f, 14).Apply(Translate(s * 13.4f, 0, 0))), 7);
-        m.Add(Mapped(AlongZ(Cylinder(1.2f, 1.2f, -1.5f, 1.5f, 14)).Apply(Translate(s * 7.6f, 0.9f, 0))),
-              10);
+        m.Add(
+            Mapped(
+                AlongZ(Cylinder(1.2f, 1.2f, -1.5f, 1.5f, 14)).Apply(Translate(s * 7.6f, 0.9f, 0))),
+            10);
         m.Add(Mapped(Sphere(0.5f, 10, 6).Apply(Translate(s * 13.4f, 8.9f, -0.95f))), 8);
-        m.Add(BoxAt({s * 10.6f, 4.1f, -1.15f}, {0.35f, 2.0f, 0.12f}, 0.05f)
-                  .Apply(Translate(0, 0, 0)),
-              8);
+        m.Add(
+            BoxAt({s * 10.6f, 4.1f, -1.15f}, {0.35f, 2.0f, 0.12f}, 0.05f).Apply(Translate(0, 0, 0)),
+            8);
     }
-    const std::uint32_t ref[12] = {kGrey, 0xFFFFFFFF, kBlue,      kGrey,      0xFFFFFFFF, kGrey,
-                                   kGrey, kGrey,      kRedOrange, kGrey,      kGrey,      0xFFBBFFFF};
-    for (std::uint32_t c : ref) model.materials.push_back(Colour(c));
+    const std::uint32_t ref[12] = {kGrey, 0xFFFFFFFF, kBlue,      kGrey, 0xFFFFFFFF, kGrey,
+                                   kGrey, kGrey,      kRedOrange, kGrey, kGrey,      0xFFBBFFFF};
+    for (std::uint32_t c : ref)
+        model.materials.push_back(Colour(c));
     return model;
 }
 
@@ -106,7 +113,10 @@ Model Launcher() {
     m.Add(BoxAt({0, 1.5f, -4}, {2.4f, 2.6f, 1.2f}, 0.4f), 0);
     m.Add(BoxAt({0, 2.4f, -10.6f}, {1.5f, 0.55f, 6.2f}, 0.25f), 0);
     // Rails (1): two side rails.
-    for (float s : {-1.0f, 1.0f}) m.Add(Mapped(AlongZ(Cylinder(0.35f, 0.35f, -16.6f, -4.5f, 8)).Apply(Translate(s * 1.6f, 3.1f, 0))), 1);
+    for (float s : {-1.0f, 1.0f})
+        m.Add(Mapped(AlongZ(Cylinder(0.35f, 0.35f, -16.6f, -4.5f, 8))
+                         .Apply(Translate(s * 1.6f, 3.1f, 0))),
+              1);
     // Clamps (2): a cradle ring under each missile.
     for (float z : {-8.25f, -11.25f, -14.25f}) {
         m.Add(Mapped(Torus(1.1f, 0.3f, 16, 6).Apply(Translate(0, 3.7f, z))), 2);
@@ -114,7 +124,8 @@ Model Launcher() {
     }
     // Warning lights (3) at the rail's tip and on the mount.
     m.Add(Mapped(Sphere(0.55f, 10, 6).Apply(Translate(0, 2.4f, -16.9f))), 3);
-    for (float s : {-1.0f, 1.0f}) m.Add(Mapped(Sphere(0.45f, 10, 6).Apply(Translate(s * 1.8f, 3.9f, -5.2f))), 3);
+    for (float s : {-1.0f, 1.0f})
+        m.Add(Mapped(Sphere(0.45f, 10, 6).Apply(Translate(s * 1.8f, 3.9f, -5.2f))), 3);
     model.materials = {Shiny(0xFF505A68, 0.6f, 30), Shiny(0xFFC8D0D8, 0.9f, 60),
                        Shiny(0xFFFF9900, 0.8f, 40), Glowing(0xFFFF1010, 0.8f)};
     return model;
@@ -129,12 +140,14 @@ Model Gun() {
     // dark collar (2), gold bands (6), red light (7), vents (8).
     m.Add(Mapped(Sphere(2.6f, 18, 10).Apply(Scale(1, 0.85f, 1)).Apply(Translate(x, 6.2f, z))), 0);
     m.Add(BoxAt({x, 3.8f, z}, {3.2f, 0.6f, 2.4f}, 0.25f), 1);
-    for (float s : {-1.0f, 1.0f}) m.Add(BoxAt({x + s * 2.5f, 6.4f, z}, {0.35f, 1.8f, 1.6f}, 0.15f), 5);
+    for (float s : {-1.0f, 1.0f})
+        m.Add(BoxAt({x + s * 2.5f, 6.4f, z}, {0.35f, 1.8f, 1.6f}, 0.15f), 5);
     m.Add(Mapped(AlongX(Cylinder(0.8f, 0.8f, -3.2f, 3.2f, 12)).Apply(Translate(x, 6.6f, z))), 9);
     m.Add(Mapped(Cylinder(1.7f, 1.7f, 7.8f, 8.8f, 16).Apply(Translate(x, 0, z))), 2);
     m.Add(Mapped(Torus(2.6f, 0.25f, 20, 6).Apply(Translate(x, 5.7f, z))), 6);
     m.Add(Mapped(Sphere(0.45f, 10, 6).Apply(Translate(x, 6.2f, z - 2.3f))), 7);
-    for (float s : {-1.0f, 1.0f}) m.Add(BoxAt({x + s * 1.4f, 4.7f, z - 2.0f}, {0.5f, 0.3f, 0.3f}, 0.05f), 8);
+    for (float s : {-1.0f, 1.0f})
+        m.Add(BoxAt({x + s * 1.4f, 4.7f, z - 2.0f}, {0.5f, 0.3f, 0.3f}, 0.05f), 8);
     // Barrel: tube (10), muzzle brake (4), recoil sleeve (11), blue band (3); muzzle at y 17.5.
     m.Add(Mapped(Cylinder(0.75f, 0.65f, 8.8f, 16.3f, 14).Apply(Translate(x, 0, z))), 10);
     m.Add(Mapped(Cylinder(1.05f, 1.05f, 16.3f, 17.5f, 14).Apply(Translate(x, 0, z))), 4);
@@ -166,20 +179,26 @@ Model MachineGun() {
     for (float s : {-1.0f, 1.0f}) {
         const float x = s * 10.5f;
         m.Add(BoxAt({x, 9.2f, z}, {1.4f, 2.4f, 1.4f}, 0.4f), 1);
-        m.Add(Mapped(AlongX(Cylinder(1.3f, 1.3f, -0.7f, 0.7f, 16)).Apply(Translate(x - s * 2.1f, 8.8f, z))), 2);
+        m.Add(Mapped(AlongX(Cylinder(1.3f, 1.3f, -0.7f, 0.7f, 16))
+                         .Apply(Translate(x - s * 2.1f, 8.8f, z))),
+              2);
         m.Add(BoxAt({x, 11.9f, z + 0.9f}, {0.3f, 0.4f, 0.3f}, 0.05f), 3);
         m.Add(Mapped(Sphere(0.4f, 8, 5).Apply(Translate(x, 9.6f, z - 1.4f))), 4);
     }
     // Barrels (5) inside perforated shrouds (6), muzzles at y 17.5.
     for (float s : {-1.0f, 1.0f}) {
         const float x = s * 10.5f;
-        for (float dx : {-0.45f, 0.45f}) m.Add(Mapped(Cylinder(0.3f, 0.3f, 11.4f, 17.5f, 8).Apply(Translate(x + dx, 0, z))), 5);
+        for (float dx : {-0.45f, 0.45f})
+            m.Add(Mapped(Cylinder(0.3f, 0.3f, 11.4f, 17.5f, 8).Apply(Translate(x + dx, 0, z))), 5);
         m.Add(Mapped(Cylinder(1.0f, 1.0f, 11.4f, 14.6f, 12).Apply(Translate(x, 0, z))), 6);
         m.Add(Mapped(Cylinder(1.1f, 1.1f, 16.6f, 17.2f, 12).Apply(Translate(x, 0, z))), 6);
     }
-    model.materials = {Shiny(0xFF46505C, 0.6f, 30), Colour(kGrey),
-                       Shiny(0xFF806030, 0.5f, 20), Shiny(0xFF181818, 0.4f, 10),
-                       Glowing(0xFF30FF40, 0.8f),  Colour(kGrey),
+    model.materials = {Shiny(0xFF46505C, 0.6f, 30),
+                       Colour(kGrey),
+                       Shiny(0xFF806030, 0.5f, 20),
+                       Shiny(0xFF181818, 0.4f, 10),
+                       Glowing(0xFF30FF40, 0.8f),
+                       Colour(kGrey),
                        Colour(kGrey)};
     return model;
 }
@@ -200,12 +219,14 @@ Model IonCannon() {
     m.Add(Mapped(Torus(3.6f, 0.25f, 24, 6).Apply(Translate(0, 1.55f, 0))), 3);
     for (int i = 0; i < 3; ++i) {
         const float a = 2 * kPi * static_cast<float>(i) / 3;
-        m.Add(Mapped(Rod({3.3f * std::cos(a), 1.5f, 3.3f * std::sin(a)}, {0, 3.6f, 0}, 0.12f, 6)), 3);
+        m.Add(Mapped(Rod({3.3f * std::cos(a), 1.5f, 3.3f * std::sin(a)}, {0, 3.6f, 0}, 0.12f, 6)),
+              3);
     }
     m.Add(Mapped(Cylinder(0.35f, 0.2f, 0, 3.6f, 8)), 4);
     m.Add(Mapped(Sphere(0.55f, 10, 6).Apply(Translate(0, 3.8f, 0))), 4);
     const std::uint32_t ref[5] = {kGrey, kRedOrange, kBlue, kGrey, 0xFF00BB00};
-    for (std::uint32_t c : ref) model.materials.push_back(Colour(c));
+    for (std::uint32_t c : ref)
+        model.materials.push_back(Colour(c));
     return model;
 }
 

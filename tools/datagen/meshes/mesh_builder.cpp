@@ -130,7 +130,7 @@ Mesh& Mesh::SetMaterial(int material) {
 
 Mesh& Mesh::Apply(const Xform& x) {
     // Normals go through the cofactor matrix (the inverse transpose up to scale).
-    const float (&m)[4][3] = x.m;
+    const float(&m)[4][3] = x.m;
     Xform c;
     c.m[0][0] = m[1][1] * m[2][2] - m[1][2] * m[2][1];
     c.m[0][1] = m[1][2] * m[2][0] - m[1][0] * m[2][2];
@@ -149,14 +149,17 @@ Mesh& Mesh::Apply(const Xform& x) {
         v.n = Normalize(n);
     }
     if (det < 0) {
-        for (auto& f : faces) std::swap(f[1], f[2]);
+        for (auto& f : faces)
+            std::swap(f[1], f[2]);
     }
     return *this;
 }
 
 Mesh& Mesh::FlipInside() {
-    for (Vertex& v : vertices) v.n = v.n * -1.0f;
-    for (auto& f : faces) std::swap(f[1], f[2]);
+    for (Vertex& v : vertices)
+        v.n = v.n * -1.0f;
+    for (auto& f : faces)
+        std::swap(f[1], f[2]);
     return *this;
 }
 
@@ -249,7 +252,8 @@ void BoxMapUv(Mesh& m) {
 void PlanarMapUv(Mesh& m) {
     Vec3 lo, hi;
     m.Bounds(lo, hi);
-    for (Vertex& v : m.vertices) v.uv = {Unit(v.p.x, lo.x, hi.x), 1 - Unit(v.p.y, lo.y, hi.y)};
+    for (Vertex& v : m.vertices)
+        v.uv = {Unit(v.p.x, lo.x, hi.x), 1 - Unit(v.p.y, lo.y, hi.y)};
 }
 
 // ---- Primitives ------------------------------------------------------------------------------
@@ -260,7 +264,8 @@ namespace {
 void AddPoly(Mesh& m, const std::vector<Vec3>& pts, Vec3 outward) {
     const Vec3 n = Normalize(outward);
     const auto base = static_cast<std::uint32_t>(m.vertices.size());
-    for (const Vec3& p : pts) m.vertices.push_back({p, n, {0, 0}});
+    for (const Vec3& p : pts)
+        m.vertices.push_back({p, n, {0, 0}});
     for (std::uint32_t i = 1; i + 1 < pts.size(); ++i) {
         std::array<std::uint32_t, 3> f{base, base + i, base + i + 1};
         if (Dot(Cross(pts[i] - pts[0], pts[i + 1] - pts[0]), n) < 0) std::swap(f[1], f[2]);
@@ -277,7 +282,8 @@ float Cross2(Vec2 a, Vec2 b, Vec2 c) {
 // A point on the edge of a candidate ear blocks it only in the first, strict pass.
 std::vector<std::array<int, 3>> Triangulate(const std::vector<Vec2>& poly) {
     std::vector<int> idx(poly.size());
-    for (std::size_t i = 0; i < idx.size(); ++i) idx[i] = static_cast<int>(i);
+    for (std::size_t i = 0; i < idx.size(); ++i)
+        idx[i] = static_cast<int>(i);
     std::vector<std::array<int, 3>> tris;
     auto blocked = [&](int ia, int ib, int ic, bool strict) {
         const Vec2 a = poly[ia], b = poly[ib], c = poly[ic];
@@ -326,7 +332,8 @@ float SignedArea(const std::vector<Vec2>& poly) {
 void AddCap(Mesh& m, const std::vector<Vec2>& poly, float z, bool front) {
     const Vec3 n{0, 0, front ? -1.0f : 1.0f};
     const auto base = static_cast<std::uint32_t>(m.vertices.size());
-    for (const Vec2& p : poly) m.vertices.push_back({{p.x, p.y, z}, n, {0, 0}});
+    for (const Vec2& p : poly)
+        m.vertices.push_back({{p.x, p.y, z}, n, {0, 0}});
     for (const auto& t : Triangulate(poly)) {
         std::array<std::uint32_t, 3> f{base + t[0], base + t[1], base + t[2]};
         if (front) std::swap(f[1], f[2]);
@@ -392,7 +399,8 @@ std::vector<Vec2> Inset(const std::vector<Vec2>& poly, float d) {
 std::vector<Vec3> AtZ(const std::vector<Vec2>& poly, float z) {
     std::vector<Vec3> r;
     r.reserve(poly.size());
-    for (const Vec2& p : poly) r.push_back({p.x, p.y, z});
+    for (const Vec2& p : poly)
+        r.push_back({p.x, p.y, z});
     return r;
 }
 

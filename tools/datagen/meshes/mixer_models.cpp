@@ -17,7 +17,8 @@ Model Make(int n, Mesh mesh, std::initializer_list<std::uint32_t> colours) {
     Model model;
     model.path = "mixers/m_" + std::to_string(n) + ".x";
     model.mesh = std::move(mesh);
-    for (std::uint32_t c : colours) model.materials.push_back(Colour(c, 0.25f, 30));
+    for (std::uint32_t c : colours)
+        model.materials.push_back(Colour(c, 0.25f, 30));
     return model;
 }
 
@@ -34,7 +35,8 @@ Model Mixer1() {
     m.Add(Mapped(Sphere(2.0f, 16, 8)), 0);
     for (int i = 0; i < 4; ++i) {
         const float a = static_cast<float>(i) * kPi / 2;
-        m.Add(Mapped(Extrude({{1.2f, -0.6f}, {4.2f, -1.3f}, {4.2f, 0.9f}, {1.2f, 0.6f}}, -0.4f, 0.4f, 0.1f)
+        m.Add(Mapped(Extrude({{1.2f, -0.6f}, {4.2f, -1.3f}, {4.2f, 0.9f}, {1.2f, 0.6f}}, -0.4f,
+                             0.4f, 0.1f)
                          .Apply(RotX(0.4f))
                          .Apply(RotZ(a))),
               1);
@@ -42,7 +44,9 @@ Model Mixer1() {
     }
     m.Add(Mapped(AlongZ(Torus(4.9f, 0.35f, 32, 6))), 3);
     for (int i = 0; i < 8; ++i) {
-        m.Add(Spike(static_cast<float>(i) * kPi / 4 + kPi / 8, 5.0f, 5.9f, 0.45f).Apply(Translate(0, 0, 0)), 3);
+        m.Add(Spike(static_cast<float>(i) * kPi / 4 + kPi / 8, 5.0f, 5.9f, 0.45f)
+                  .Apply(Translate(0, 0, 0)),
+              3);
     }
     return Make(1, std::move(m), {kBlue, kRed, kYellow, kGreen});
 }
@@ -53,12 +57,15 @@ Model Mixer2() {
     for (int side = 0; side < 2; ++side) {
         const float s = side == 0 ? 1.0f : -1.0f;
         Mesh half = AlongZ(TorusArc(3.6f, 0.9f, -0.42f * kPi, 0.42f * kPi, 12, 8));
-        half.Add(Sphere(1.0f, 10, 6).Apply(Translate(3.6f * std::cos(0.42f * kPi), 3.6f * std::sin(0.42f * kPi), 0)));
+        half.Add(
+            Sphere(1.0f, 10, 6)
+                .Apply(Translate(3.6f * std::cos(0.42f * kPi), 3.6f * std::sin(0.42f * kPi), 0)));
         if (s < 0) half.Apply(Scale(-1, 1, 1));
         m.Add(Mapped(half), side);
     }
     for (int i = 0; i < 2; ++i) {
-        m.Add(Mapped(BoxAt({0, 0, -0.6f}, {2.4f, 0.45f, 0.3f}, 0.1f).Apply(RotZ(static_cast<float>(i) * kPi / 2 + kPi / 4))),
+        m.Add(Mapped(BoxAt({0, 0, -0.6f}, {2.4f, 0.45f, 0.3f}, 0.1f)
+                         .Apply(RotZ(static_cast<float>(i) * kPi / 2 + kPi / 4))),
               2);
     }
     m.Add(Mapped(Sphere(1.7f, 14, 8)), 3);
@@ -109,10 +116,12 @@ Model Mixer5() {
                      .Apply(Translate(0, 0, -0.5f))),
           1);
     for (int i = 0; i < 4; ++i) {
-        m.Add(Mapped(Cone(0.5f, 0, 1.4f, 8).Apply(RotX(-kPi / 2))
-                         .Apply(Translate(1.6f * std::cos(static_cast<float>(i) * kPi / 2),
-                                          1.6f * std::sin(static_cast<float>(i) * kPi / 2), -2.3f))),
-              1);
+        m.Add(
+            Mapped(Cone(0.5f, 0, 1.4f, 8)
+                       .Apply(RotX(-kPi / 2))
+                       .Apply(Translate(1.6f * std::cos(static_cast<float>(i) * kPi / 2),
+                                        1.6f * std::sin(static_cast<float>(i) * kPi / 2), -2.3f))),
+            1);
     }
     std::vector<Vec2> gear;
     for (int i = 0; i < 48; ++i) {
@@ -135,9 +144,9 @@ Model Mixer6() {
                          .Apply(Scale(1, 1, 0.8f))),
               1);
     }
-    m.Add(Mapped(Extrude(StarOutline(6, 5.8f, 3.4f), -0.6f, 0.6f, 0.2f)
-                     .Apply(Translate(0, 0, 0.6f))),
-          2);
+    m.Add(
+        Mapped(Extrude(StarOutline(6, 5.8f, 3.4f), -0.6f, 0.6f, 0.2f).Apply(Translate(0, 0, 0.6f))),
+        2);
     return Make(6, std::move(m), {kYellow, kRed, kBlue});
 }
 

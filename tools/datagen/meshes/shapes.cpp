@@ -37,14 +37,16 @@ Mesh Cells(Vec3 half, int nx, int ny, int nz, float bevel, float gap) {
 
 Mesh PrismX(const std::vector<Vec2>& zy, float x0, float x1, float bevel) {
     std::vector<Vec2> o;
-    for (const Vec2& p : zy) o.push_back({-p.x, p.y});
+    for (const Vec2& p : zy)
+        o.push_back({-p.x, p.y});
     return Mapped(Extrude(o, x0, x1, bevel).Apply(RotY(kPi / 2)));
 }
 
 Mesh PrismY(const std::vector<Vec2>& xz, float y0, float y1, float bevel) {
     // Extruded along z, then turned so that z becomes y: RotX(-90) maps y to z and z to -y.
     std::vector<Vec2> o;
-    for (const Vec2& p : xz) o.push_back({p.x, p.y});
+    for (const Vec2& p : xz)
+        o.push_back({p.x, p.y});
     return Mapped(Extrude(o, -y1, -y0, bevel).Apply(RotX(kPi / 2)));
 }
 
