@@ -41,15 +41,15 @@ std::string BlockFile(int kind) {
     return "blocks/block_35.x";
 }
 
-struct ModelSpec {
+struct ModelEntry {
     std::string file;
     int subsets;
     bool atlasUv;  // every subset is drawn through texture coordinates that must stay in [0, 1]
 };
 
 // Machine-and-scene list, bonus list and mixer list, with the subsets their drawing uses.
-const std::vector<ModelSpec>& OtherModels() {
-    static const std::vector<ModelSpec> specs = {
+const std::vector<ModelEntry>& OtherModels() {
+    static const std::vector<ModelEntry> entries = {
         {"machine/rocket.x", 3, true},
         {"machine/pad.x", 12, true},
         {"machine/upgrade_launcher.x", 4, true},
@@ -119,7 +119,7 @@ const std::vector<ModelSpec>& OtherModels() {
         {"mixers/m_5.x", 3, true},
         {"mixers/m_6.x", 3, true},
     };
-    return specs;
+    return entries;
 }
 
 // Subsets each block kind needs: the most passes any of its styles draws.
@@ -131,8 +131,8 @@ std::vector<int> BlockSubsets() {
     return subsets;
 }
 
-std::vector<ModelSpec> AllModels() {
-    std::vector<ModelSpec> all;
+std::vector<ModelEntry> AllModels() {
+    std::vector<ModelEntry> all;
     const std::vector<int> subsets = BlockSubsets();
     for (int k = 0; k < 100; ++k)
         all.push_back({BlockFile(k), subsets[k], true});
@@ -167,12 +167,12 @@ float Dot(V3 a, V3 b) {
 }
 
 TEST(MeshFiles, EveryModelHasItsSubsetsNormalsAndCoordinates) {
-    for (const ModelSpec& spec : AllModels()) {
-        SCOPED_TRACE(spec.file);
-        const LoadedMesh& m = Load(spec.file);
+    for (const ModelEntry& entry : AllModels()) {
+        SCOPED_TRACE(entry.file);
+        const LoadedMesh& m = Load(entry.file);
         ASSERT_FALSE(m.positions.empty());
         EXPECT_LE(m.positions.size(), 65535u);
-        EXPECT_EQ(m.materialCount, spec.subsets);
+        EXPECT_EQ(m.materialCount, entry.subsets);
         std::vector<int> facesPerSubset(static_cast<std::size_t>(std::max(m.materialCount, 0)), 0);
         for (int mat : m.faceMaterial) {
             if (mat >= 0 && mat < m.materialCount) ++facesPerSubset[static_cast<std::size_t>(mat)];
@@ -195,7 +195,7 @@ TEST(MeshFiles, EveryModelHasItsSubsetsNormalsAndCoordinates) {
                        m.normals[t[0]].z + m.normals[t[1]].z + m.normals[t[2]].z};
             // Clockwise fronts: the winding's normal must agree with the stored normals.
             if (Dot(geo, geo) > 1e-12f && Dot(geo, n) <= 0) ++inverted;
-            if (!spec.atlasUv) continue;
+            if (!entry.atlasUv) continue;
             for (std::uint32_t i : t) {
                 const auto& uv = m.uvs[i];
                 if (uv[0] < 0 || uv[0] > 1 || uv[1] < 0 || uv[1] > 1) ++badUv;
@@ -327,7 +327,7 @@ TEST(MeshFiles, SceneModelsHaveTheSizesTheirDrawingAssumes) {
 
 // Renders every model into contact sheets under the test output folder to be looked at.
 TEST(MeshFiles, ContactSheets) {
-    const std::vector<ModelSpec> all = AllModels();
+    const std::vector<ModelEntry> all = AllModels();
     std::vector<meshtest::SheetEntry> blocks, others;
     std::ofstream index(std::string(ZL_TEST_OUTPUT_DIR) + "/mesh-contact-sheet.txt");
     for (std::size_t i = 0; i < all.size(); ++i) {
