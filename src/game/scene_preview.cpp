@@ -1,0 +1,42 @@
+#include "game/scene_preview.h"
+
+#include "field/backdrop.h"
+#include "field/block_field.h"
+#include "field/field.h"
+#include "field/scene_models.h"
+#include "framework/font.h"
+#include "game/scene_camera.h"
+
+bool LoadScenePreviewResources() {
+    CFontContext context;
+    context.device = [] { return SceneDevice(); };
+    g_Font.SetContext(std::move(context));
+    bool ok = g_Font.LoadAll(false);
+    ok = LoadSceneModels() && ok;
+    ok = g_GameBlockField.LoadMeshes() && ok;
+    ResetSceneLight();
+    return ok;
+}
+
+void ReleaseScenePreviewResources() {
+    g_GameBlockField.m_Meshes.DestroyAll();
+    g_SceneModels.DestroyAll();
+    g_Font.ReleaseAll();
+}
+
+void DrawScenePreview(float dt, std::span<const BallLook> balls) {
+    gfx::Device* device = SceneDevice();
+    if (device == nullptr) return;
+    device->Clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, 0xFF000000, 1.0f, 0);
+    device->BeginScene();
+    UpdateSceneLight();
+    UpdateCameraMatrices();
+    device->SetRenderState(gfx::RenderState::ZEnable, 1);
+    g_Backdrop.Render(device);
+    g_Field.Render();
+    BallSetLook set;
+    set.material = field::MaterialFromArgb(0xFFFFFFFF, 1.0f);
+    RenderBalls(device, set, balls, 0.0f, dt);
+    g_GameBlockField.Render(dt);
+    device->EndScene();
+}
