@@ -48,7 +48,8 @@ void CBackdrop::Render(gfx::Device* device) {
     device->SetSamplerState(0, SamplerState::AddressW, gfx::TextureAddress::Mirror);
     device->SetRenderState(RenderState::ZFunc, gfx::Cmp::Always);
 
-    gfx::Texture* first = g_Font.m_pBackgrounds[static_cast<std::size_t>(FirstTextureSlot(index))].get();
+    gfx::Texture* first =
+        g_Font.m_pBackgrounds[static_cast<std::size_t>(FirstTextureSlot(index))].get();
     gfx::Texture* second =
         g_Font.m_pBackgrounds[static_cast<std::size_t>(SecondTextureSlot(index))].get();
     math::Matrix scale, rotation, world;
@@ -59,7 +60,8 @@ void CBackdrop::Render(gfx::Device* device) {
         world = scale * rotation;
         device->SetTransform(gfx::TransformType::World, world);
         device->SetTexture(0, first);
-        for (uint32_t subset : {0u, 2u, 3u, 5u}) g_SceneModels.DrawSubset(MODEL_SKYBOX_CUBE, subset);
+        for (uint32_t subset : {0u, 2u, 3u, 5u})
+            g_SceneModels.DrawSubset(MODEL_SKYBOX_CUBE, subset);
         device->SetTexture(0, second);
         g_SceneModels.DrawSubset(MODEL_SKYBOX_CUBE, 4);
 

@@ -36,11 +36,13 @@ Matrix YawPitchRoll(float yaw, float pitch, float roll) {
 
 Matrix ToMatrix(const std::array<float, 16>& a) {
     Matrix m;
-    for (int i = 0; i < 16; ++i) m.data()[i] = a[static_cast<std::size_t>(i)];
+    for (int i = 0; i < 16; ++i)
+        m.data()[i] = a[static_cast<std::size_t>(i)];
     return m;
 }
 void FromMatrix(const Matrix& m, std::array<float, 16>& a) {
-    for (int i = 0; i < 16; ++i) a[static_cast<std::size_t>(i)] = m.data()[i];
+    for (int i = 0; i < 16; ++i)
+        a[static_cast<std::size_t>(i)] = m.data()[i];
 }
 
 // The texture last set for a block. It starts empty on every call, so the first block of a
@@ -73,8 +75,8 @@ struct MeshRun {
     int firstNumber;
 };
 constexpr MeshRun kMeshRuns[] = {
-    {0, 26, "block_", 1},  {26, 6, "panel_", 1},   {32, 3, "block_", 27}, {35, 22, "panel_", 7},
-    {57, 4, "block_", 30}, {61, 21, "panel_", 29}, {82, 1, "block_", 34}, {83, 1, "box", 0},
+    {0, 26, "block_", 1},   {26, 6, "panel_", 1},   {32, 3, "block_", 27}, {35, 22, "panel_", 7},
+    {57, 4, "block_", 30},  {61, 21, "panel_", 29}, {82, 1, "block_", 34}, {83, 1, "box", 0},
     {84, 15, "panel_", 50}, {99, 1, "block_", 35},
 };
 
@@ -269,8 +271,7 @@ void CBlockField::Render(float dt) {
                     cache.Remember(b);
                 } else if (b.m_TexCell[0] == TEXTURE_COLUMN_INDESTRUCTIBLE) {
                     device->SetTexture(0, g_Font.m_pPb.get());
-                    g_Font.SetTextureCellXY(1.0f, 0.125f, 0.0f,
-                                            static_cast<float>(b.m_TexCell[1]));
+                    g_Font.SetTextureCellXY(1.0f, 0.125f, 0.0f, static_cast<float>(b.m_TexCell[1]));
                     cache.Forget();
                 } else {
                     device->SetTexture(

@@ -47,8 +47,8 @@ void CField::Render() {
     device->SetTransform(gfx::TransformType::World, world);
 
     // The rim alternates with the level number: odd levels base_1.jpg, even ones base.jpg.
-    device->SetTexture(0, (CurrentLevelNumber() % 2) != 0 ? g_Font.m_pBase1.get()
-                                                          : g_Font.m_pBase.get());
+    device->SetTexture(
+        0, (CurrentLevelNumber() % 2) != 0 ? g_Font.m_pBase1.get() : g_Font.m_pBase.get());
     g_SceneModels.DrawSubset(MODEL_PLANE, 0);
     device->SetTexture(
         0, g_Font.m_pFloors[static_cast<std::size_t>(FloorTextureIndex(m_FloorIndex))].get());

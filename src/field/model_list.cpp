@@ -43,7 +43,8 @@ bool CModelList::CloneAllToDevice() {
         std::vector<uint32_t> attributes(mesh.FaceCount(), 0);
         for (uint32_t s = 0; s < mesh.subsets.size(); ++s) {
             const xfile::Subset& subset = mesh.subsets[s];
-            for (uint32_t f = 0; f < subset.faceCount; ++f) attributes[subset.faceStart + f] = s;
+            for (uint32_t f = 0; f < subset.faceCount; ++f)
+                attributes[subset.faceStart + f] = s;
         }
         const auto* bytes = reinterpret_cast<const uint8_t*>(mesh.vertices.data());
         std::string error;
@@ -60,7 +61,8 @@ bool CModelList::CloneAllToDevice() {
 }
 
 bool CModelList::ReleaseDeviceMeshes() {
-    for (Model& model : m_Models) model.device.reset();
+    for (Model& model : m_Models)
+        model.device.reset();
     return true;
 }
 

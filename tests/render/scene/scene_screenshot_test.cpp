@@ -75,7 +75,8 @@ LevelRecord SpecialLevel() {
     const uint16_t row0[] = {14, 15, 59, 60, 61, 62, 63, 58, 66, 82, 0, 0};
     for (uint32_t c = 0; c < 12; ++c) {
         const uint16_t s = row0[c];
-        r.blocks.push_back(s == 63 ? Block(c, 0, 0, s, 0xFFFFFFFF, TEXTURE_COLUMN_INDESTRUCTIBLE, c % 8)
+        r.blocks.push_back(s == 63
+                               ? Block(c, 0, 0, s, 0xFFFFFFFF, TEXTURE_COLUMN_INDESTRUCTIBLE, c % 8)
                            : c >= 10 ? Block(c, 0, 0, s, 0xFFFFFFFF, TEXTURE_COLUMN_WATER, 0)
                                      : Block(c, 0, 0, s, 0xFFFFC080, c % 8, 2));
     }
@@ -162,9 +163,8 @@ protected:
     void FlyIn(int32_t kind) {
         int32_t intro = 0;
         SetIntroCameraPreset(kind, g_GameProgress.m_BaseCameraDistance, intro);
-        for (int i = 0; i < 1000 && !StepIntroFlight(intro, g_GameProgress.m_BaseCameraDistance,
-                                                     0.02f);
-             ++i) {
+        for (int i = 0;
+             i < 1000 && !StepIntroFlight(intro, g_GameProgress.m_BaseCameraDistance, 0.02f); ++i) {
         }
         EXPECT_EQ(intro, 0);
     }

@@ -154,7 +154,8 @@ TEST_F(SceneDrawingTest, BallsByModeWithScaleLiftRollAndDip) {
     const math::Vec3 axis{-0.8f, 0.6f, 0};
     Matrix roll;
     math::MatrixRotationAxis(&roll, &axis, spins[0]);
-    ExpectMatrixNear(d[0].world, Sc(1.12f, 1.12f, 1.12f) * roll * Tr(10, 20, -0.1f) * SceneRotation(),
+    ExpectMatrixNear(d[0].world,
+                     Sc(1.12f, 1.12f, 1.12f) * roll * Tr(10, 20, -0.1f) * SceneRotation(),
                      "rolling ball");
     const math::Vec3 axis1{-1, 0, 0};
     math::MatrixRotationAxis(&roll, &axis1, 0.5f);
@@ -212,10 +213,10 @@ TEST_F(SceneDrawingTest, BallsByModeWithScaleLiftRollAndDip) {
     EXPECT_EQ(d[1].subset, 0);
     EXPECT_EQ(d[1].material, field::ToDeviceMaterial(field::MaterialFromArgb(kBallRed, 0.25f)));
     EXPECT_EQ(d[0].id, MODEL_BALL_3);
-    ExpectMatrixNear(d[0].world,
-                     Sc(1.12f, 1.12f, 1.12f) * Ypr(0, 0, 8.0f * 1.1f) * Tr(10, 20, -0.1f) *
-                         SceneRotation(),
-                     "zig-zag forwards");
+    ExpectMatrixNear(
+        d[0].world,
+        Sc(1.12f, 1.12f, 1.12f) * Ypr(0, 0, 8.0f * 1.1f) * Tr(10, 20, -0.1f) * SceneRotation(),
+        "zig-zag forwards");
     ExpectMatrixNear(d[2].world,
                      Sc(1.12f, 1.12f, 1.12f) * Ypr(0, 0, -8.0f * 1.1f) * Tr(-5, -40 + dip, -0.1f) *
                          SceneRotation(),

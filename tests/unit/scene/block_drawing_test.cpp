@@ -34,8 +34,7 @@ Matrix Ypr(float y, float p, float r) {
 
 // T x S of a block: its position (less the hop) and the scene rotation.
 Matrix TS(const CBlock& b) {
-    return Tr(b.m_Position[0], b.m_Position[1], b.m_Position[2] - b.m_HopHeight) *
-           SceneRotation();
+    return Tr(b.m_Position[0], b.m_Position[1], b.m_Position[2] - b.m_HopHeight) * SceneRotation();
 }
 // The multi-cell shift to the mesh centre.
 Matrix Centre(const CBlock& b) {
@@ -95,25 +94,32 @@ protected:
 
 TEST_F(BlockDrawingTest, EachKindDrawsItsSubsetsWithItsMaterialsTexturesAndMatrices) {
     const std::vector<StyleCase> cases = {
-        {"plain", {Block(1, 2, 0, 0, 3, 4)}, nullptr,
+        {"plain",
+         {Block(1, 2, 0, 0, 3, 4)},
+         nullptr,
          [](const CBlock& b) {
              return std::vector<Expected>{{kBlockList, 0, 0, Own(b), kAtlas1, R(b) * TS(b)}};
          }},
-        {"three hits, second atlas", {Block(0, 0, 1, 59, 2, 1, true)}, nullptr,
+        {"three hits, second atlas",
+         {Block(0, 0, 1, 59, 2, 1, true)},
+         nullptr,
          [](const CBlock& b) {
              const Matrix w = R(b) * TS(b);
              return std::vector<Expected>{{kBlockList, 19, 0, Own(b), kAtlas2, w},
                                           {kBlockList, 19, 1, Colour(0xFFBBBBFF), kAtlas2, w},
                                           {kBlockList, 19, 2, Colour(0xFF00FF00), kAtlas2, w}};
          }},
-        {"switch, off", {Block(4, 0, 0, 83)}, nullptr,
+        {"switch, off",
+         {Block(4, 0, 0, 83)},
+         nullptr,
          [](const CBlock& b) {
              const Matrix w = R(b) * TS(b);
              return std::vector<Expected>{
                  {kBlockList, 34, 0, Own(b), kAtlas1, w},
                  {kBlockList, 34, 1, field::ToDeviceMaterial(b.m_SwitchMaterial), kAtlas1, w}};
          }},
-        {"switch, on: the second pass pulses", {Block(4, 0, 0, 84)},
+        {"switch, on: the second pass pulses",
+         {Block(4, 0, 0, 84)},
          [](CBlock& b) {
              b.m_Active = 1;
              b.SetSwitchMaterial();
@@ -125,27 +131,31 @@ TEST_F(BlockDrawingTest, EachKindDrawsItsSubsetsWithItsMaterialsTexturesAndMatri
                  {kBlockList, 34, 1, field::ToDeviceMaterial(b.m_SwitchMaterial), kAtlas1,
                   Sc(1.3f) * R(b) * TS(b)}};
          }},
-        {"pusher: the piston moves along x", {Block(2, 3, 0, 80)},
+        {"pusher: the piston moves along x",
+         {Block(2, 3, 0, 80)},
          [](CBlock& b) { b.m_PistonOffset = 1.5f; },
          [](const CBlock& b) {
              return std::vector<Expected>{
                  {kBlockList, 32, 0, Own(b), kAtlas1, R(b) * TS(b)},
-                 {kBlockList, 32, 1, Colour(0xFFDDDDDD), kAtlas1,
-                  R(b) * Tr(1.5f, 0, 0) * TS(b)}};
+                 {kBlockList, 32, 1, Colour(0xFFDDDDDD), kAtlas1, R(b) * Tr(1.5f, 0, 0) * TS(b)}};
          }},
-        {"explosive: the size pulse", {Block(5, 5, 0, 61)}, [](CBlock& b) { b.m_Scale = 0.9f; },
+        {"explosive: the size pulse",
+         {Block(5, 5, 0, 61)},
+         [](CBlock& b) { b.m_Scale = 0.9f; },
          [](const CBlock& b) {
              EXPECT_FLOAT_EQ(b.m_Scale, 0.9f + kDt * 5.0f * 0.075f);
              return std::vector<Expected>{
                  {kBlockList, 20, 0, Own(b), kAtlas1, Sc(b.m_Scale) * TS(b)}};
          }},
-        {"spinner: turned by its angle", {Block(6, 1, 0, 14)},
+        {"spinner: turned by its angle",
+         {Block(6, 1, 0, 14)},
          [](CBlock& b) { b.m_Angle = 0.7f; },
          [](const CBlock& b) {
              return std::vector<Expected>{
                  {kBlockList, 14, 0, Own(b), kAtlas1, Ypr(0, 0.7f, 0) * TS(b)}};
          }},
-        {"generator: the second pass rolls", {Block(3, 3, 0, 164)},
+        {"generator: the second pass rolls",
+         {Block(3, 3, 0, 164)},
          [](CBlock& b) {
              b.m_Angle = 0.4f;
              b.m_Scale = 0.8f;
@@ -156,11 +166,15 @@ TEST_F(BlockDrawingTest, EachKindDrawsItsSubsetsWithItsMaterialsTexturesAndMatri
                  {kBlockList, 68, 1, Colour(0xFFBBBBFF), kAtlas1,
                   Sc(0.8f) * R(b) * Ypr(0, 0, 0.4f) * Centre(b) * TS(b)}};
          }},
-        {"water", {Block(0, 0, 0, 0, TEXTURE_COLUMN_WATER, 0)}, nullptr,
+        {"water",
+         {Block(0, 0, 0, 0, TEXTURE_COLUMN_WATER, 0)},
+         nullptr,
          [](const CBlock& b) {
              return std::vector<Expected>{{kBlockList, 0, 0, Own(b), kWater, R(b) * TS(b)}};
          }},
-        {"indestructible strip", {Block(7, 2, 0, 63, TEXTURE_COLUMN_INDESTRUCTIBLE, 5)}, nullptr,
+        {"indestructible strip",
+         {Block(7, 2, 0, 63, TEXTURE_COLUMN_INDESTRUCTIBLE, 5)},
+         nullptr,
          [](const CBlock& b) {
              return std::vector<Expected>{
                  {kBlockList, 22, 0, Own(b), kStrip, Sc(b.m_Scale) * TS(b)}};
@@ -377,7 +391,8 @@ TEST_F(BlockDrawingTest, ExplosivePulseAndWobblerAnimation) {
     g_GameBlockField.AnimateBlockTransform(&b, 0, out, 0.1f);
     EXPECT_FLOAT_EQ(b.m_Scale, 1.0f);
     EXPECT_FLOAT_EQ(b.m_Rate, -5.0f);
-    for (int i = 0; i < 7; ++i) g_GameBlockField.AnimateBlockTransform(&b, 0, out, 0.1f);
+    for (int i = 0; i < 7; ++i)
+        g_GameBlockField.AnimateBlockTransform(&b, 0, out, 0.1f);
     EXPECT_FLOAT_EQ(b.m_Scale, 0.75f);
     EXPECT_FLOAT_EQ(b.m_Rate, 5.0f);
     // Outside play the explosive kinds do not pulse; in the editor styles 61 and 62 do.

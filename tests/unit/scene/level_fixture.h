@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "effects/explosion_manager.h"
 #include "editor/editor.h"
+#include "effects/explosion_manager.h"
 #include "field/game_files.h"
 #include "game/game_progress.h"
 #include "machine/machine.h"

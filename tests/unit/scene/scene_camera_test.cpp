@@ -50,7 +50,7 @@ TEST_F(SceneCameraTest, ViewAndProjectionMatchHandValues) {
     // pi/4 vertically, 4:3, planes 50 and 5000.
     math::Matrix proj{};
     proj._22 = 1.0f / std::tan(math::kPi / 8.0f);  // 2.4142135
-    proj._11 = proj._22 * 0.75f;                    // 1.8106601
+    proj._11 = proj._22 * 0.75f;                   // 1.8106601
     proj._33 = 5000.0f / 4950.0f;
     proj._34 = 1.0f;
     proj._43 = -50.0f * 5000.0f / 4950.0f;

@@ -48,7 +48,8 @@ inline xfile::Mesh TaggedModel(int list, int id) {
             vx.normal[2] = static_cast<float>(s);
             m.vertices.push_back(vx);
         }
-        for (uint32_t v = 0; v < 3; ++v) m.indices.push_back(static_cast<uint16_t>(base + v));
+        for (uint32_t v = 0; v < 3; ++v)
+            m.indices.push_back(static_cast<uint16_t>(base + v));
         m.subsets.push_back({s, 1, base, 3});
         m.materials.push_back({});
     }
