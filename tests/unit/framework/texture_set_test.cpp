@@ -44,10 +44,9 @@ TEST_F(TextureSet, EverySlotIsFilledFromItsFile) {
     EXPECT_EQ(PathOf(font.m_pEditionLogo.get()), "graphics\\textures\\orvane.png");
     EXPECT_EQ(loadingSteps, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(loadingGreys, (std::vector<int>{255, 255, 255}));
-    EXPECT_EQ(loadingLogos,
-              (std::vector<std::string>{"graphics\\textures\\load.png",
-                                        "graphics\\textures\\Tarnvelo.png",
-                                        "graphics\\textures\\Morvek.png"}))
+    EXPECT_EQ(loadingLogos, (std::vector<std::string>{"graphics\\textures\\load.png",
+                                                      "graphics\\textures\\Tarnvelo.png",
+                                                      "graphics\\textures\\Morvek.png"}))
         << "logo, left and right logos of the loading screen";
     for (const std::string& path : requested)
         EXPECT_EQ(std::count(requested.begin(), requested.end(), path), 1) << path;
@@ -124,11 +123,16 @@ TEST_F(TextureSet, EditionLogoOnlyWithTheEnglishFiles) {
 }
 
 TEST_F(TextureSet, EachFailureIsReportedOnceWithItsOwnMessageAndLoadingGoesOn) {
-    missing = {"graphics\\textures\\day\\blade.png",    "graphics//textures//ball.jpg",
-               "graphics//textures//sprite_1.png",      "graphics//textures//bt_1.jpg",
-               "graphics//textures//snail.png",         "graphics//textures//plane//plane_7.jpg",
-               "graphics\\textures\\background\\bg_4.jpg", "graphics\\textures\\cloud.png",
-               "graphics\\textures\\day\\cloud.png",    "graphics\\textures\\shadow.png"};
+    missing = {"graphics\\textures\\day\\blade.png",
+               "graphics//textures//ball.jpg",
+               "graphics//textures//sprite_1.png",
+               "graphics//textures//bt_1.jpg",
+               "graphics//textures//snail.png",
+               "graphics//textures//plane//plane_7.jpg",
+               "graphics\\textures\\background\\bg_4.jpg",
+               "graphics\\textures\\cloud.png",
+               "graphics\\textures\\day\\cloud.png",
+               "graphics\\textures\\shadow.png"};
     EXPECT_FALSE(font.LoadAll(false)) << "the textures the game cannot do without failed";
     struct Expected {
         const char* text;
@@ -246,9 +250,8 @@ protected:
 
 TEST_F(Splash, BothPicturesFadeInHoldFadeOutThenTheLoadingScreen) {
     font.LoadAll(true);
-    EXPECT_EQ(Sequence(splashDraws),
-              (std::vector<std::string>{"graphics\\textures\\splash1.jpg",
-                                        "graphics\\textures\\splash2.jpg"}));
+    EXPECT_EQ(Sequence(splashDraws), (std::vector<std::string>{"graphics\\textures\\splash1.jpg",
+                                                               "graphics\\textures\\splash2.jpg"}));
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back().grey, 255) << "the sequence ends with the loading screen at full grey";
     EXPECT_EQ(splashDraws.front().grey, 10) << "fading in at 500 per second";
@@ -270,8 +273,7 @@ TEST_F(Splash, BothPicturesFadeInHoldFadeOutThenTheLoadingScreen) {
 TEST_F(Splash, SpaceDuringTheFirstPictureSkipsToTheLoadingScreen) {
     keyAfterPasses = 40;
     font.LoadAll(true);
-    EXPECT_EQ(Sequence(splashDraws),
-              (std::vector<std::string>{"graphics\\textures\\splash1.jpg"}));
+    EXPECT_EQ(Sequence(splashDraws), (std::vector<std::string>{"graphics\\textures\\splash1.jpg"}));
     // The picture fades out from where it was, then the loading screen fades in.
     EXPECT_LT(splashDraws.size(), 80u);
     EXPECT_EQ(shown.back().grey, 255);
@@ -281,8 +283,7 @@ TEST_F(Splash, KeysDuringTheLoadingScreenHaveNoEffect) {
     missing = {"graphics\\textures\\splash1.jpg"};
     keyAfterPasses = 200;  // after splash 2 (about 151 passes)
     font.LoadAll(true);
-    EXPECT_EQ(Sequence(splashDraws),
-              (std::vector<std::string>{"graphics\\textures\\splash2.jpg"}));
+    EXPECT_EQ(Sequence(splashDraws), (std::vector<std::string>{"graphics\\textures\\splash2.jpg"}));
     EXPECT_EQ(shown.back().grey, 255) << "the loading screen still fades in fully";
     EXPECT_NEAR(static_cast<double>(shown.size()), 0.51 / 0.02, 2);
     EXPECT_LE(polls, 160) << "input is polled only while a picture shows";
