@@ -19,8 +19,8 @@ struct Image {
 
     void Put(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
         if (x < 0 || y < 0 || x >= w || y >= h) return;
-        const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                              static_cast<std::size_t>(x);
+        const std::size_t i =
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
         rgb[i * 3] = r;
         rgb[i * 3 + 1] = g;
         rgb[i * 3 + 2] = b;
@@ -29,16 +29,15 @@ struct Image {
 
 // Subset colours: distinct, bright, in a fixed order.
 const std::uint8_t kPalette[][3] = {
-    {230, 230, 230}, {80, 140, 255}, {60, 220, 90},  {255, 90, 70},  {255, 220, 40},
-    {200, 90, 255},  {40, 220, 230}, {255, 150, 40}, {150, 100, 60}, {255, 120, 200},
-    {120, 120, 120}, {170, 255, 120}, {90, 60, 200},  {0, 140, 120},  {255, 255, 160},
-    {140, 0, 40}};
+    {230, 230, 230}, {80, 140, 255},  {60, 220, 90},   {255, 90, 70},
+    {255, 220, 40},  {200, 90, 255},  {40, 220, 230},  {255, 150, 40},
+    {150, 100, 60},  {255, 120, 200}, {120, 120, 120}, {170, 255, 120},
+    {90, 60, 200},   {0, 140, 120},   {255, 255, 160}, {140, 0, 40}};
 
 // 3 x 5 digit glyphs, one row of three bits per entry.
-const std::uint8_t kDigits[10][5] = {{7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7},
-                                     {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1}, {7, 4, 7, 1, 7},
-                                     {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1}, {7, 5, 7, 5, 7},
-                                     {7, 5, 7, 1, 7}};
+const std::uint8_t kDigits[10][5] = {
+    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1},
+    {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}};
 
 void Label(Image& img, int x0, int y0, int number) {
     const std::string s = std::to_string(number);
@@ -84,7 +83,8 @@ void DrawMesh(Image& img, const SheetEntry& e, int ox, int oy, int cell) {
         return P{x1, y2, z2};
     };
     std::vector<P> v(m.positions.size());
-    for (std::size_t i = 0; i < v.size(); ++i) v[i] = view(m.positions[i]);
+    for (std::size_t i = 0; i < v.size(); ++i)
+        v[i] = view(m.positions[i]);
     const P light{-0.45f, 0.65f, -0.6f};
     for (std::size_t f = 0; f < m.faces.size(); ++f) {
         const P a = v[m.faces[f][0]], b = v[m.faces[f][1]], d = v[m.faces[f][2]];
@@ -108,9 +108,11 @@ void DrawMesh(Image& img, const SheetEntry& e, int ox, int oy, int cell) {
         const float area = (x1 - x0) * (y2 - y0) - (x2 - x0) * (y1 - y0);
         if (std::fabs(area) < 1e-9f) continue;
         const int minx = std::max(ox, static_cast<int>(std::floor(std::min({x0, x1, x2}))));
-        const int maxx = std::min(ox + cell - 1, static_cast<int>(std::ceil(std::max({x0, x1, x2}))));
+        const int maxx =
+            std::min(ox + cell - 1, static_cast<int>(std::ceil(std::max({x0, x1, x2}))));
         const int miny = std::max(oy, static_cast<int>(std::floor(std::min({y0, y1, y2}))));
-        const int maxy = std::min(oy + cell - 1, static_cast<int>(std::ceil(std::max({y0, y1, y2}))));
+        const int maxy =
+            std::min(oy + cell - 1, static_cast<int>(std::ceil(std::max({y0, y1, y2}))));
         for (int py = miny; py <= maxy; ++py) {
             for (int px = minx; px <= maxx; ++px) {
                 const float fx = static_cast<float>(px) + 0.5f, fy = static_cast<float>(py) + 0.5f;
@@ -119,8 +121,9 @@ void DrawMesh(Image& img, const SheetEntry& e, int ox, int oy, int cell) {
                 const float w2 = 1 - w0 - w1;
                 if (w0 < 0 || w1 < 0 || w2 < 0) continue;
                 const float z = w0 * a.z + w1 * b.z + w2 * d.z;
-                const std::size_t i = static_cast<std::size_t>(py) * static_cast<std::size_t>(img.w) +
-                                      static_cast<std::size_t>(px);
+                const std::size_t i =
+                    static_cast<std::size_t>(py) * static_cast<std::size_t>(img.w) +
+                    static_cast<std::size_t>(px);
                 if (z >= img.depth[i]) continue;
                 img.depth[i] = z;
                 img.Put(px, py, r, g, bl);
@@ -131,7 +134,8 @@ void DrawMesh(Image& img, const SheetEntry& e, int ox, int oy, int cell) {
 
 void Chunk(std::FILE* f, const char* type, const std::vector<std::uint8_t>& data) {
     const auto n = static_cast<std::uint32_t>(data.size());
-    const std::uint8_t len[4] = {static_cast<std::uint8_t>(n >> 24), static_cast<std::uint8_t>(n >> 16),
+    const std::uint8_t len[4] = {static_cast<std::uint8_t>(n >> 24),
+                                 static_cast<std::uint8_t>(n >> 16),
                                  static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n)};
     std::fwrite(len, 1, 4, f);
     std::fwrite(type, 1, 4, f);
@@ -139,7 +143,8 @@ void Chunk(std::FILE* f, const char* type, const std::vector<std::uint8_t>& data
     uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
     if (!data.empty()) crc = crc32(crc, data.data(), static_cast<uInt>(data.size()));
     const auto c = static_cast<std::uint32_t>(crc);
-    const std::uint8_t cb[4] = {static_cast<std::uint8_t>(c >> 24), static_cast<std::uint8_t>(c >> 16),
+    const std::uint8_t cb[4] = {static_cast<std::uint8_t>(c >> 24),
+                                static_cast<std::uint8_t>(c >> 16),
                                 static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c)};
     std::fwrite(cb, 1, 4, f);
 }
@@ -149,12 +154,14 @@ bool WritePng(const std::string& path, const Image& img) {
     raw.reserve(static_cast<std::size_t>(img.h) * (static_cast<std::size_t>(img.w) * 3 + 1));
     for (int y = 0; y < img.h; ++y) {
         raw.push_back(0);
-        const auto* row = &img.rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(img.w) * 3];
+        const auto* row =
+            &img.rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(img.w) * 3];
         raw.insert(raw.end(), row, row + static_cast<std::size_t>(img.w) * 3);
     }
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
     std::vector<std::uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK) {
+    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 6) !=
+        Z_OK) {
         return false;
     }
     packed.resize(packedSize);
@@ -163,11 +170,19 @@ bool WritePng(const std::string& path, const Image& img) {
     const std::uint8_t sig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     std::fwrite(sig, 1, 8, f);
     const auto w = static_cast<std::uint32_t>(img.w), h = static_cast<std::uint32_t>(img.h);
-    std::vector<std::uint8_t> ihdr = {static_cast<std::uint8_t>(w >> 24), static_cast<std::uint8_t>(w >> 16),
-                                      static_cast<std::uint8_t>(w >> 8),  static_cast<std::uint8_t>(w),
-                                      static_cast<std::uint8_t>(h >> 24), static_cast<std::uint8_t>(h >> 16),
-                                      static_cast<std::uint8_t>(h >> 8),  static_cast<std::uint8_t>(h),
-                                      8, 2, 0, 0, 0};
+    std::vector<std::uint8_t> ihdr = {static_cast<std::uint8_t>(w >> 24),
+                                      static_cast<std::uint8_t>(w >> 16),
+                                      static_cast<std::uint8_t>(w >> 8),
+                                      static_cast<std::uint8_t>(w),
+                                      static_cast<std::uint8_t>(h >> 24),
+                                      static_cast<std::uint8_t>(h >> 16),
+                                      static_cast<std::uint8_t>(h >> 8),
+                                      static_cast<std::uint8_t>(h),
+                                      8,
+                                      2,
+                                      0,
+                                      0,
+                                      0};
     Chunk(f, "IHDR", ihdr);
     Chunk(f, "IDAT", packed);
     Chunk(f, "IEND", {});
@@ -176,8 +191,8 @@ bool WritePng(const std::string& path, const Image& img) {
 
 }  // namespace
 
-bool WriteContactSheet(const std::string& path, const std::vector<SheetEntry>& entries,
-                       int columns, int cell) {
+bool WriteContactSheet(const std::string& path, const std::vector<SheetEntry>& entries, int columns,
+                       int cell) {
     const int count = static_cast<int>(entries.size());
     const int rows = std::max(1, (count + columns - 1) / columns);
     Image img;

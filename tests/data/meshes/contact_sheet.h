@@ -13,13 +13,13 @@ namespace meshtest {
 
 struct SheetEntry {
     const LoadedMesh* mesh = nullptr;
-    float yaw = -0.6f;    // turn of the view about y
-    float pitch = -0.45f; // tilt that shows the top
+    float yaw = -0.6f;     // turn of the view about y
+    float pitch = -0.45f;  // tilt that shows the top
 };
 
 // Draws the entries in rows of `columns` cells of `cell` pixels, each cell labelled with its
 // index; writes an RGB PNG. Returns false when the file cannot be written.
-bool WriteContactSheet(const std::string& path, const std::vector<SheetEntry>& entries,
-                       int columns, int cell);
+bool WriteContactSheet(const std::string& path, const std::vector<SheetEntry>& entries, int columns,
+                       int cell);
 
 }  // namespace meshtest

@@ -41,15 +41,15 @@ std::string BlockFile(int kind) {
     return "blocks/block_35.x";
 }
 
-struct ModelSpec {
+struct ModelEntry {
     std::string file;
     int subsets;
     bool atlasUv;  // every subset is drawn through texture coordinates that must stay in [0, 1]
 };
 
 // Machine-and-scene list, bonus list and mixer list, with the subsets their drawing uses.
-const std::vector<ModelSpec>& OtherModels() {
-    static const std::vector<ModelSpec> specs = {
+const std::vector<ModelEntry>& OtherModels() {
+    static const std::vector<ModelEntry> entries = {
         {"machine/rocket.x", 3, true},
         {"machine/pad.x", 12, true},
         {"machine/upgrade_launcher.x", 4, true},
@@ -119,7 +119,7 @@ const std::vector<ModelSpec>& OtherModels() {
         {"mixers/m_5.x", 3, true},
         {"mixers/m_6.x", 3, true},
     };
-    return specs;
+    return entries;
 }
 
 // Subsets each block kind needs: the most passes any of its styles draws.
@@ -131,11 +131,13 @@ std::vector<int> BlockSubsets() {
     return subsets;
 }
 
-std::vector<ModelSpec> AllModels() {
-    std::vector<ModelSpec> all;
+std::vector<ModelEntry> AllModels() {
+    std::vector<ModelEntry> all;
     const std::vector<int> subsets = BlockSubsets();
-    for (int k = 0; k < 100; ++k) all.push_back({BlockFile(k), subsets[k], true});
-    for (const auto& s : OtherModels()) all.push_back(s);
+    for (int k = 0; k < 100; ++k)
+        all.push_back({BlockFile(k), subsets[k], true});
+    for (const auto& s : OtherModels())
+        all.push_back(s);
     return all;
 }
 
@@ -165,12 +167,12 @@ float Dot(V3 a, V3 b) {
 }
 
 TEST(MeshFiles, EveryModelHasItsSubsetsNormalsAndCoordinates) {
-    for (const ModelSpec& spec : AllModels()) {
-        SCOPED_TRACE(spec.file);
-        const LoadedMesh& m = Load(spec.file);
+    for (const ModelEntry& entry : AllModels()) {
+        SCOPED_TRACE(entry.file);
+        const LoadedMesh& m = Load(entry.file);
         ASSERT_FALSE(m.positions.empty());
         EXPECT_LE(m.positions.size(), 65535u);
-        EXPECT_EQ(m.materialCount, spec.subsets);
+        EXPECT_EQ(m.materialCount, entry.subsets);
         std::vector<int> facesPerSubset(static_cast<std::size_t>(std::max(m.materialCount, 0)), 0);
         for (int mat : m.faceMaterial) {
             if (mat >= 0 && mat < m.materialCount) ++facesPerSubset[static_cast<std::size_t>(mat)];
@@ -193,7 +195,7 @@ TEST(MeshFiles, EveryModelHasItsSubsetsNormalsAndCoordinates) {
                        m.normals[t[0]].z + m.normals[t[1]].z + m.normals[t[2]].z};
             // Clockwise fronts: the winding's normal must agree with the stored normals.
             if (Dot(geo, geo) > 1e-12f && Dot(geo, n) <= 0) ++inverted;
-            if (!spec.atlasUv) continue;
+            if (!entry.atlasUv) continue;
             for (std::uint32_t i : t) {
                 const auto& uv = m.uvs[i];
                 if (uv[0] < 0 || uv[0] > 1 || uv[1] < 0 || uv[1] > 1) ++badUv;
@@ -290,8 +292,8 @@ TEST(MeshFiles, SceneModelsHaveTheSizesTheirDrawingAssumes) {
         {"scene/ball_3.x", {-2.5f, -2.5f, -2.5f}, {2.5f, 2.5f, 2.5f}, 0.05f},
         {"scene/skybox_cube.x", {-4, -4, -4}, {4, 4, 4}, 0.01f},
         {"scene/skybox_sphere.x", {-50, -50, -50}, {50, 50, 50}, 0.01f},
-        {"scene/plane.x", {-63, -63, 0}, {63, 63, 0}, 0.01f},
-        {"scene/tower_base.x", {-6, -95.5f, -16.5f}, {6, 30.3f, 0}, 6.0f},
+        {"scene/plane.x", {-67, -67, 0}, {67, 67, 0}, 0.01f},  // floor of 63 and its rim
+        {"scene/tower_base.x", {-4, -95.5f, -16.5f}, {4, 30.3f, 0}, 0.01f},
         {"scene/line.x", {-31.5f, -0.5f, -0.5f}, {31.5f, 0.5f, 0.5f}, 0.05f},
         {"scene/shadow.x", {-5, -5, 0}, {5, 5, 0}, 0.01f},
         {"scene/rings.x", {-1, -1, 0}, {1, 1, 0}, 0.1f},
@@ -316,7 +318,8 @@ TEST(MeshFiles, SceneModelsHaveTheSizesTheirDrawingAssumes) {
         const std::string file = "mixers/m_" + std::to_string(i) + ".x";
         SCOPED_TRACE(file);
         float r = 0;
-        for (const V3& p : Load(file).positions) r = std::max(r, std::hypot(p.x, p.y));
+        for (const V3& p : Load(file).positions)
+            r = std::max(r, std::hypot(p.x, p.y));
         EXPECT_GT(r, 4.5f);
         EXPECT_LT(r, 7.0f);
     }
@@ -324,7 +327,7 @@ TEST(MeshFiles, SceneModelsHaveTheSizesTheirDrawingAssumes) {
 
 // Renders every model into contact sheets under the test output folder to be looked at.
 TEST(MeshFiles, ContactSheets) {
-    const std::vector<ModelSpec> all = AllModels();
+    const std::vector<ModelEntry> all = AllModels();
     std::vector<meshtest::SheetEntry> blocks, others;
     std::ofstream index(std::string(ZL_TEST_OUTPUT_DIR) + "/mesh-contact-sheet.txt");
     for (std::size_t i = 0; i < all.size(); ++i) {
@@ -332,11 +335,12 @@ TEST(MeshFiles, ContactSheets) {
         e.mesh = &Load(all[i].file);
         const bool isBlock = all[i].file.rfind("blocks/", 0) == 0;
         (isBlock ? blocks : others).push_back(e);
-        index << (isBlock ? "blocks " : "models ") << (isBlock ? i : i - 100) << " "
-              << all[i].file << "\n";
+        index << (isBlock ? "blocks " : "models ") << (isBlock ? i : i - 100) << " " << all[i].file
+              << "\n";
     }
     const std::string dir = ZL_TEST_OUTPUT_DIR;
-    EXPECT_TRUE(meshtest::WriteContactSheet(dir + "/mesh-contact-sheet-blocks.png", blocks, 10, 128));
+    EXPECT_TRUE(
+        meshtest::WriteContactSheet(dir + "/mesh-contact-sheet-blocks.png", blocks, 10, 128));
     EXPECT_TRUE(meshtest::WriteContactSheet(dir + "/mesh-contact-sheet.png", others, 9, 160));
     // ZL_MESH_FOCUS="scene/dot.x,blocks/box.x" draws a few models large, for a closer look.
     if (const char* focus = std::getenv("ZL_MESH_FOCUS")) {
@@ -353,7 +357,8 @@ TEST(MeshFiles, ContactSheets) {
             picked.push_back(e);
             start = end + 1;
         }
-        EXPECT_TRUE(meshtest::WriteContactSheet(dir + "/mesh-contact-sheet-focus.png", picked, 4, 320));
+        EXPECT_TRUE(
+            meshtest::WriteContactSheet(dir + "/mesh-contact-sheet-focus.png", picked, 4, 320));
     }
 }
 

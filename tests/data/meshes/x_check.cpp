@@ -227,8 +227,7 @@ bool LoadXForTest(const std::string& path, LoadedMesh& out, std::string& error) 
                     }
                 }
                 out.materialColours.push_back({static_cast<float>(v[0]), static_cast<float>(v[1]),
-                                               static_cast<float>(v[2]),
-                                               static_cast<float>(v[3])});
+                                               static_cast<float>(v[2]), static_cast<float>(v[3])});
                 if (!t.Next(tok) || tok != "}") {
                     error = "Material not closed";
                     return false;

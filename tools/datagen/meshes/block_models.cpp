@@ -65,17 +65,6 @@ Mesh Stud(float r, float x, float y, float zFront, float height) {
     return AlongZ(Cylinder(r * 0.85f, r, -height, 0, 14)).Apply(Translate(x, y, zFront + height));
 }
 
-// A flat rectangular frame in the x-y plane between z0 and z1.
-Mesh FlatFrame(float hx, float hy, float t, float z0, float z1) {
-    Mesh m;
-    const float zc = (z0 + z1) / 2, hz = (z1 - z0) / 2;
-    m.Add(BoxAt({0, hy - t / 2, zc}, {hx, t / 2, hz}, 0.1f));
-    m.Add(BoxAt({0, -hy + t / 2, zc}, {hx, t / 2, hz}, 0.1f));
-    m.Add(BoxAt({hx - t / 2, 0, zc}, {t / 2, hy - t, hz}, 0.1f));
-    m.Add(BoxAt({-hx + t / 2, 0, zc}, {t / 2, hy - t, hz}, 0.1f));
-    return m;
-}
-
 // A dome or pyramid on a -z face: a lathe profile (radius, height) turned to point at -z, its
 // base at zBase.
 Mesh FrontCap(std::vector<Vec2> profile, int segments, float zBase) {
@@ -104,7 +93,8 @@ Mesh Block(int kind, Vec3 h) {
                 o.push_back({1 + 5 * std::cos(a), -2 + 5 * std::sin(a)});
             }
             o.push_back({-6, 3});
-            for (auto& p : o) p.y = std::min(p.y, 3.0f);
+            for (auto& p : o)
+                p.y = std::min(p.y, 3.0f);
             return Mapped(Extrude(o, -3, 3, 0.4f));
         }
         case 5: {  // D-shaped brick: the front rounded
@@ -128,7 +118,8 @@ Mesh Block(int kind, Vec3 h) {
             return m;
         case 9:  // ribbed brick
             m.Add(FrontBody(h, 0.8f));
-            for (float x : {-4.0f, -1.35f, 1.35f, 4.0f}) m.Add(BoxAt({x, 0, -2.6f}, {0.8f, 2.6f, 0.4f}, 0.2f));
+            for (float x : {-4.0f, -1.35f, 1.35f, 4.0f})
+                m.Add(BoxAt({x, 0, -2.6f}, {0.8f, 2.6f, 0.4f}, 0.2f));
             return m;
         case 10:  // pillow brick
             return Box(h, 1.9f);
@@ -143,7 +134,8 @@ Mesh Block(int kind, Vec3 h) {
         case 14: {  // spinner: a spool that rolls about x, round in y-z
             m.Add(Mapped(AlongX(Cylinder(2.3f, 2.3f, -4.6f, 4.6f, 20))));
             for (float x : {-5.3f, 5.3f}) {
-                m.Add(Mapped(AlongX(Cylinder(2.95f, 2.95f, -0.7f, 0.7f, 20)).Apply(Translate(x, 0, 0))));
+                m.Add(Mapped(
+                    AlongX(Cylinder(2.95f, 2.95f, -0.7f, 0.7f, 20)).Apply(Translate(x, 0, 0))));
             }
             m.Add(Mapped(AlongX(Torus(2.3f, 0.45f, 20, 8)).Apply(Translate(0, 0, 0))));
             return m;
@@ -164,7 +156,8 @@ Mesh Block(int kind, Vec3 h) {
             m.Add(Box({5.2f, 2.2f, 2.2f}, 0.5f), 0);
             if (kind == 24) m.Add(Mapped(Cylinder(1.6f, 1.2f, 2.0f, 2.75f, 16)), 0);
             m.Add(Mapped(Frame(h, 0.8f)), 1);
-            for (float x : {-2.8f, 2.8f}) m.Add(BoxAt({x, 0, 0}, {0.5f, 2.55f, 2.55f}, 0.15f), 2);
+            for (float x : {-2.8f, 2.8f})
+                m.Add(BoxAt({x, 0, 0}, {0.5f, 2.55f, 2.55f}, 0.15f), 2);
             return m;
         case 20: {  // explosive: a bundle of three charges with a band
             for (auto [y, z] : {std::pair{-1.5f, -1.5f}, {-1.5f, 1.5f}, {1.4f, 0.0f}}) {
@@ -182,17 +175,31 @@ Mesh Block(int kind, Vec3 h) {
         case 22: {  // indestructible: armour plate with rivets
             m.Add(FrontBody(h, 0.5f, 0.7f));
             for (float x : {-4.8f, 4.8f}) {
-                for (float y : {-1.8f, 1.8f}) m.Add(Mapped(Sphere(0.5f, 10, 5).Apply(Translate(x, y, -2.5f))));
+                for (float y : {-1.8f, 1.8f})
+                    m.Add(Mapped(Sphere(0.5f, 10, 5).Apply(Translate(x, y, -2.5f))));
             }
             return m;
         }
         case 23:  // trapezoid brick: narrower at the top
             return Mapped(Extrude({{-6, -3}, {6, -3}, {4.2f, 3}, {-4.2f, 3}}, -3, 3, 0.5f));
         case 25:  // brick with the front top edge rounded off
-            return PrismX({{3, -3}, {3, 3}, {0, 3}, {-1.5f, 2.6f}, {-2.6f, 1.5f}, {-3, 0}, {-3, -3}},
-                          -6, 6, 0.35f);
-        case 26: case 27: case 28: case 29: case 30: case 31:  // rows of bricks
-        case 44: case 47: case 48: case 50: case 69: case 70: case 71: case 98:
+            return PrismX(
+                {{3, -3}, {3, 3}, {0, 3}, {-1.5f, 2.6f}, {-2.6f, 1.5f}, {-3, 0}, {-3, -3}}, -6, 6,
+                0.35f);
+        case 26:
+        case 27:
+        case 28:
+        case 29:
+        case 30:
+        case 31:  // rows of bricks
+        case 44:
+        case 47:
+        case 48:
+        case 50:
+        case 69:
+        case 70:
+        case 71:
+        case 98:
             return CellsFor(h);
         case 32:  // pusher: body with a piston at +x
             m.Add(BoxAt({-1, 0, 0}, {5, 3, 3}, 0.5f), 0);
@@ -200,9 +207,11 @@ Mesh Block(int kind, Vec3 h) {
             m.Add(BoxAt({5.7f, 0, 0}, {0.3f, 2.2f, 2.2f}, 0.1f), 1);
             return m;
         case 33:  // drop block: tapered underside and a downward chevron
-            m.Add(Mapped(Extrude({{-6, -1.5f}, {-4.5f, -3}, {4.5f, -3}, {6, -1.5f}, {6, 3}, {-6, 3}},
-                                 -2.4f, 3, 0.4f)));
-            m.Add(Mapped(Extrude(Chevron(3.2f, 2.6f, 1.1f), -3, -2.4f, 0.1f).Apply(Translate(0, 1.2f, 0))));
+            m.Add(
+                Mapped(Extrude({{-6, -1.5f}, {-4.5f, -3}, {4.5f, -3}, {6, -1.5f}, {6, 3}, {-6, 3}},
+                               -2.4f, 3, 0.4f)));
+            m.Add(Mapped(
+                Extrude(Chevron(3.2f, 2.6f, 1.1f), -3, -2.4f, 0.1f).Apply(Translate(0, 1.2f, 0))));
             return m;
         case 34:  // switch: body and a lamp that shows on top and bottom
             m.Add(Box({6, 2.25f, 3}, 0.5f), 0);
@@ -227,7 +236,8 @@ Mesh Block(int kind, Vec3 h) {
         case 40:  // studded panel
             m.Add(CellsFor({12, 9, 2.7f}).Apply(Translate(0, 0, 0.3f)));
             for (float x : {-6.0f, 6.0f}) {
-                for (float y : {-6.0f, 0.0f, 6.0f}) m.Add(Mapped(Stud(1.5f, x, y, -3, 0.6f)));
+                for (float y : {-6.0f, 0.0f, 6.0f})
+                    m.Add(Mapped(Stud(1.5f, x, y, -3, 0.6f)));
             }
             return m;
         case 41:  // rounded-corner panel
@@ -241,7 +251,8 @@ Mesh Block(int kind, Vec3 h) {
             m.Add(Mapped(Extrude({{-8, 0}, {0, -6.5f}, {8, 0}, {0, 6.5f}}, -3, -2.2f, 0.2f)), 1);
             return m;
         case 45:  // auger: two rails and a yellow screw that spins about y
-            for (float x : {-4.6f, 4.6f}) m.Add(BoxAt({x, 0, 0}, {1.4f, 12, 3}, 0.4f), 0);
+            for (float x : {-4.6f, 4.6f})
+                m.Add(BoxAt({x, 0, 0}, {1.4f, 12, 3}, 0.4f), 0);
             m.Add(BoxAt({0, 11.2f, 0}, {3.2f, 0.8f, 2.2f}, 0.2f), 0);
             m.Add(BoxAt({0, -11.2f, 0}, {3.2f, 0.8f, 2.2f}, 0.2f), 0);
             m.Add(Mapped(Cylinder(0.8f, 0.8f, -10.4f, 10.4f, 12)), 1);
@@ -279,17 +290,27 @@ Mesh Block(int kind, Vec3 h) {
         case 55:  // panel wedge: thick at the bottom, thin at the top
             return PrismX({{-3, -6}, {3, -6}, {3, 6}, {0, 6}}, -12, 12, 0.4f);
         case 56:  // panel whose top front edge is rounded
-            return PrismX({{3, -6}, {3, 6}, {0, 6}, {-1.6f, 5.4f}, {-2.6f, 4.2f}, {-3, 3}, {-3, -6}},
-                          -12, 12, 0.4f);
+            return PrismX(
+                {{3, -6}, {3, 6}, {0, 6}, {-1.6f, 5.4f}, {-2.6f, 4.2f}, {-3, 3}, {-3, -6}}, -12, 12,
+                0.4f);
         case 57:  // three slats
             for (int i = 0; i < 3; ++i) {
                 m.Add(BoxAt({0, -2 + 2 * static_cast<float>(i), 0}, {6, 0.9f, 3}, 0.35f));
             }
             return m;
         case 58:  // dog-bone brick
-            return Mapped(Extrude({{-6, -3}, {-3.5f, -3}, {-3.5f, -1.6f}, {3.5f, -1.6f}, {3.5f, -3},
-                                   {6, -3}, {6, 3}, {3.5f, 3}, {3.5f, 1.6f}, {-3.5f, 1.6f},
-                                   {-3.5f, 3}, {-6, 3}},
+            return Mapped(Extrude({{-6, -3},
+                                   {-3.5f, -3},
+                                   {-3.5f, -1.6f},
+                                   {3.5f, -1.6f},
+                                   {3.5f, -3},
+                                   {6, -3},
+                                   {6, 3},
+                                   {3.5f, 3},
+                                   {3.5f, 1.6f},
+                                   {-3.5f, 1.6f},
+                                   {-3.5f, 3},
+                                   {-6, 3}},
                                   -3, 3, 0.4f));
         case 59:  // L-shaped bar: the back top quarter removed
             return PrismX({{-3, -3}, {3, -3}, {3, 0}, {0, 0}, {0, 3}, {-3, 3}}, -6, 6, 0.35f);
@@ -310,7 +331,8 @@ Mesh Block(int kind, Vec3 h) {
         }
         case 62:  // cube with a groove cross
             for (float x : {-3.1f, 3.1f}) {
-                for (float y : {-3.1f, 3.1f}) m.Add(BoxAt({x, y, 0}, {2.9f, 2.9f, 6}, 0.6f));
+                for (float y : {-3.1f, 3.1f})
+                    m.Add(BoxAt({x, y, 0}, {2.9f, 2.9f, 6}, 0.6f));
             }
             return m;
         case 63:  // cube with a cylinder running through along x
@@ -370,8 +392,8 @@ Mesh Block(int kind, Vec3 h) {
             return m;
         case 75:  // tile with a rounded top
             return Mapped(Extrude(
-                {{-6, -6}, {6, -6}, {6, 1}, {4.3f, 4.3f}, {1, 6}, {-1, 6}, {-4.3f, 4.3f}, {-6, 1}}, -3,
-                3, 0.5f));
+                {{-6, -6}, {6, -6}, {6, 1}, {4.3f, 4.3f}, {1, 6}, {-1, 6}, {-4.3f, 4.3f}, {-6, 1}},
+                -3, 3, 0.5f));
         case 76:  // tile with a sloped front
             return PrismX({{-3, -6}, {3, -6}, {3, 6}, {-1, 6}}, -6, 6, 0.4f);
         case 77:  // deep slab with a front lip
@@ -395,9 +417,9 @@ Mesh Block(int kind, Vec3 h) {
             return m;
         }
         case 85:  // three-step stairs
-            return Mapped(Extrude({{-6, -6}, {6, -6}, {6, -2}, {2, -2}, {2, 2}, {-2, 2}, {-2, 6},
-                                   {-6, 6}},
-                                  -6, 6, 0.5f));
+            return Mapped(
+                Extrude({{-6, -6}, {6, -6}, {6, -2}, {2, -2}, {2, 2}, {-2, 2}, {-2, 6}, {-6, 6}},
+                        -6, 6, 0.5f));
         case 86: {  // cube with a dome on its front face
             m.Add(BoxAt({0, 0, 1.5f}, {6, 6, 4.5f}, 0.8f));
             m.Add(FrontCap({{0, 3}, {2.8f, 2.3f}, {4.3f, 1}, {4.8f, 0}}, 20, -3));
@@ -438,9 +460,8 @@ Mesh Block(int kind, Vec3 h) {
             m.Add(Mapped(AlongZ(Torus(3.6f, 0.6f, 24, 8))).Apply(Translate(0, 0, -5.4f)), 1);
             return m;
         case 94:  // disc tile
-            return Mapped(AlongZ(Round({{0, 3}, {5.4f, 3}, {5.95f, 2.4f}, {5.95f, -2.4f},
-                                        {5.4f, -3}, {0, -3}},
-                                       32)));
+            return Mapped(AlongZ(Round(
+                {{0, 3}, {5.4f, 3}, {5.95f, 2.4f}, {5.95f, -2.4f}, {5.4f, -3}, {0, -3}}, 32)));
         case 95: {  // hexagon tile with a pale blue star overlay
             m.Add(Mapped(Extrude(CircleOutline(5.95f, 6, kPi / 6), -2.4f, 3, 0.5f)), 0);
             std::vector<Vec2> star;
@@ -455,14 +476,20 @@ Mesh Block(int kind, Vec3 h) {
         case 96:  // tile of four studs
             m.Add(Cells({6, 6, 2.7f}, 1, 2, 1).Apply(Translate(0, 0, 0.3f)));
             for (float x : {-3.0f, 3.0f}) {
-                for (float y : {-3.0f, 3.0f}) m.Add(Mapped(Stud(1.5f, x, y, -3, 0.6f)));
+                for (float y : {-3.0f, 3.0f})
+                    m.Add(Mapped(Stud(1.5f, x, y, -3, 0.6f)));
             }
             return m;
         case 97:  // quarter disc tile
             return Mapped(Extrude(QuarterDisc(-6, -6, 12, 1, 1, 12), -3, 3, 0.5f));
         case 82:  // arrow brick pointing right
-            m.Add(Mapped(Extrude({{-6, -1.8f}, {1.5f, -1.8f}, {1.5f, -3}, {6, 0}, {1.5f, 3},
-                                  {1.5f, 1.8f}, {-6, 1.8f}},
+            m.Add(Mapped(Extrude({{-6, -1.8f},
+                                  {1.5f, -1.8f},
+                                  {1.5f, -3},
+                                  {6, 0},
+                                  {1.5f, 3},
+                                  {1.5f, 1.8f},
+                                  {-6, 1.8f}},
                                  -3, 3, 0.4f)));
             return m;
         case 99: {  // crystal: a faceted spindle along x
@@ -481,33 +508,86 @@ Vec3 NativeHalf(int kind) {
         return {6, 3, 3};
     }
     switch (kind) {
-        case 26: return {6, 6, 3};
-        case 27: return {6, 9, 3};
-        case 28: return {6, 12, 3};
-        case 29: return {12, 3, 3};
-        case 30: return {12, 6, 3};
-        case 31: return {12, 9, 3};
-        case 40: case 41: case 42: case 43: return {12, 9, 3};
-        case 44: case 45: case 47: return {6, 12, 3};
-        case 46: return {3, 12, 3};
-        case 48: case 49: case 50: return {6, 9, 3};
-        case 51: case 52: case 53: case 54: case 55: case 56: return {12, 6, 3};
-        case 66: case 67: case 68: case 77: return {6, 3, 6};
-        case 69: return {18, 9, 3};
-        case 70: case 98: return {12, 12, 3};
-        case 71: case 72: return {12, 6, 3};
-        case 73: return {12, 3, 3};
-        case 74: case 75: case 76: case 94: case 95: case 96: case 97: return {6, 6, 3};
-        default: return {6, 6, 6};
+        case 26:
+            return {6, 6, 3};
+        case 27:
+            return {6, 9, 3};
+        case 28:
+            return {6, 12, 3};
+        case 29:
+            return {12, 3, 3};
+        case 30:
+            return {12, 6, 3};
+        case 31:
+            return {12, 9, 3};
+        case 40:
+        case 41:
+        case 42:
+        case 43:
+            return {12, 9, 3};
+        case 44:
+        case 45:
+        case 47:
+            return {6, 12, 3};
+        case 46:
+            return {3, 12, 3};
+        case 48:
+        case 49:
+        case 50:
+            return {6, 9, 3};
+        case 51:
+        case 52:
+        case 53:
+        case 54:
+        case 55:
+        case 56:
+            return {12, 6, 3};
+        case 66:
+        case 67:
+        case 68:
+        case 77:
+            return {6, 3, 6};
+        case 69:
+            return {18, 9, 3};
+        case 70:
+        case 98:
+            return {12, 12, 3};
+        case 71:
+        case 72:
+            return {12, 6, 3};
+        case 73:
+            return {12, 3, 3};
+        case 74:
+        case 75:
+        case 76:
+        case 94:
+        case 95:
+        case 96:
+        case 97:
+            return {6, 6, 3};
+        default:
+            return {6, 6, 6};
     }
 }
 
 int Subsets(int kind) {
     switch (kind) {
-        case 6: case 15: case 32: case 34: case 37: case 42: case 43: case 45: case 65: case 67:
-        case 68: case 93: case 95:
+        case 6:
+        case 15:
+        case 32:
+        case 34:
+        case 37:
+        case 42:
+        case 43:
+        case 45:
+        case 65:
+        case 67:
+        case 68:
+        case 93:
+        case 95:
             return 2;
-        case 19: case 24:
+        case 19:
+        case 24:
             return 3;
         default:
             return 1;
@@ -537,7 +617,8 @@ void AddBlockModels(std::vector<Model>& out) {
         Model model;
         model.path = BlockFile(kind);
         model.mesh = Block(kind, NativeHalf(kind));
-        for (int s = 0; s < Subsets(kind); ++s) model.materials.push_back(Colour(colours[s], 0.15f));
+        for (int s = 0; s < Subsets(kind); ++s)
+            model.materials.push_back(Colour(colours[s], 0.15f));
         out.push_back(std::move(model));
     }
 }

@@ -130,7 +130,7 @@ Mesh& Mesh::SetMaterial(int material) {
 
 Mesh& Mesh::Apply(const Xform& x) {
     // Normals go through the cofactor matrix (the inverse transpose up to scale).
-    const float (&m)[4][3] = x.m;
+    const float(&m)[4][3] = x.m;
     Xform c;
     c.m[0][0] = m[1][1] * m[2][2] - m[1][2] * m[2][1];
     c.m[0][1] = m[1][2] * m[2][0] - m[1][0] * m[2][2];
@@ -149,14 +149,17 @@ Mesh& Mesh::Apply(const Xform& x) {
         v.n = Normalize(n);
     }
     if (det < 0) {
-        for (auto& f : faces) std::swap(f[1], f[2]);
+        for (auto& f : faces)
+            std::swap(f[1], f[2]);
     }
     return *this;
 }
 
 Mesh& Mesh::FlipInside() {
-    for (Vertex& v : vertices) v.n = v.n * -1.0f;
-    for (auto& f : faces) std::swap(f[1], f[2]);
+    for (Vertex& v : vertices)
+        v.n = v.n * -1.0f;
+    for (auto& f : faces)
+        std::swap(f[1], f[2]);
     return *this;
 }
 
@@ -167,6 +170,23 @@ void Mesh::Bounds(Vec3& lo, Vec3& hi) const {
         lo = {std::min(lo.x, v.p.x), std::min(lo.y, v.p.y), std::min(lo.z, v.p.z)};
         hi = {std::max(hi.x, v.p.x), std::max(hi.y, v.p.y), std::max(hi.z, v.p.z)};
     }
+}
+
+Mesh& Mesh::Compact() {
+    std::vector<std::uint32_t> remap(vertices.size(), UINT32_MAX);
+    std::vector<Vertex> kept;
+    kept.reserve(vertices.size());
+    for (auto& f : faces) {
+        for (auto& i : f) {
+            if (remap[i] == UINT32_MAX) {
+                remap[i] = static_cast<std::uint32_t>(kept.size());
+                kept.push_back(vertices[i]);
+            }
+            i = remap[i];
+        }
+    }
+    vertices = std::move(kept);
+    return *this;
 }
 
 Mesh Transformed(Mesh m, const Xform& x) {
@@ -232,7 +252,8 @@ void BoxMapUv(Mesh& m) {
 void PlanarMapUv(Mesh& m) {
     Vec3 lo, hi;
     m.Bounds(lo, hi);
-    for (Vertex& v : m.vertices) v.uv = {Unit(v.p.x, lo.x, hi.x), 1 - Unit(v.p.y, lo.y, hi.y)};
+    for (Vertex& v : m.vertices)
+        v.uv = {Unit(v.p.x, lo.x, hi.x), 1 - Unit(v.p.y, lo.y, hi.y)};
 }
 
 // ---- Primitives ------------------------------------------------------------------------------
@@ -243,7 +264,8 @@ namespace {
 void AddPoly(Mesh& m, const std::vector<Vec3>& pts, Vec3 outward) {
     const Vec3 n = Normalize(outward);
     const auto base = static_cast<std::uint32_t>(m.vertices.size());
-    for (const Vec3& p : pts) m.vertices.push_back({p, n, {0, 0}});
+    for (const Vec3& p : pts)
+        m.vertices.push_back({p, n, {0, 0}});
     for (std::uint32_t i = 1; i + 1 < pts.size(); ++i) {
         std::array<std::uint32_t, 3> f{base, base + i, base + i + 1};
         if (Dot(Cross(pts[i] - pts[0], pts[i + 1] - pts[0]), n) < 0) std::swap(f[1], f[2]);
@@ -256,40 +278,44 @@ float Cross2(Vec2 a, Vec2 b, Vec2 c) {
     return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
 }
 
-bool InTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
-    return Cross2(a, b, p) >= 0 && Cross2(b, c, p) >= 0 && Cross2(c, a, p) >= 0;
-}
-
 // Ear clipping of a simple counter-clockwise polygon; triangles come out counter-clockwise.
+// A point on the edge of a candidate ear blocks it only in the first, strict pass.
 std::vector<std::array<int, 3>> Triangulate(const std::vector<Vec2>& poly) {
     std::vector<int> idx(poly.size());
-    for (std::size_t i = 0; i < idx.size(); ++i) idx[i] = static_cast<int>(i);
+    for (std::size_t i = 0; i < idx.size(); ++i)
+        idx[i] = static_cast<int>(i);
     std::vector<std::array<int, 3>> tris;
-    int guard = 0;
-    while (idx.size() > 3 && guard++ < 10000) {
-        bool clipped = false;
-        const std::size_t n = idx.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            const int ia = idx[(i + n - 1) % n], ib = idx[i], ic = idx[(i + 1) % n];
-            const Vec2 a = poly[ia], b = poly[ib], c = poly[ic];
-            if (Cross2(a, b, c) <= 1e-9f) continue;
-            bool inside = false;
-            for (int j : idx) {
-                if (j == ia || j == ib || j == ic) continue;
-                if (InTriangle(poly[j], a, b, c)) {
-                    inside = true;
-                    break;
-                }
-            }
-            if (inside) continue;
-            tris.push_back({ia, ib, ic});
-            idx.erase(idx.begin() + static_cast<std::ptrdiff_t>(i));
-            clipped = true;
-            break;
+    auto blocked = [&](int ia, int ib, int ic, bool strict) {
+        const Vec2 a = poly[ia], b = poly[ib], c = poly[ic];
+        for (int j : idx) {
+            if (j == ia || j == ib || j == ic) continue;
+            const Vec2 p = poly[j];
+            const float e = strict ? 0.0f : 1e-5f;
+            if (Cross2(a, b, p) >= e && Cross2(b, c, p) >= e && Cross2(c, a, p) >= e) return true;
         }
-        if (!clipped) break;  // degenerate rest: fan it
+        return false;
+    };
+    while (idx.size() > 3) {
+        bool clipped = false;
+        for (int pass = 0; pass < 2 && !clipped; ++pass) {
+            const std::size_t n = idx.size();
+            for (std::size_t i = 0; i < n; ++i) {
+                const int ia = idx[(i + n - 1) % n], ib = idx[i], ic = idx[(i + 1) % n];
+                if (Cross2(poly[ia], poly[ib], poly[ic]) <= 1e-9f) continue;
+                if (blocked(ia, ib, ic, pass == 0)) continue;
+                tris.push_back({ia, ib, ic});
+                idx.erase(idx.begin() + static_cast<std::ptrdiff_t>(i));
+                clipped = true;
+                break;
+            }
+        }
+        if (!clipped) break;  // degenerate rest: fan it below
     }
-    for (std::size_t i = 1; i + 1 < idx.size(); ++i) tris.push_back({idx[0], idx[i], idx[i + 1]});
+    for (std::size_t i = 1; i + 1 < idx.size(); ++i) {
+        std::array<int, 3> t{idx[0], idx[i], idx[i + 1]};
+        if (Cross2(poly[t[0]], poly[t[1]], poly[t[2]]) < 0) std::swap(t[1], t[2]);
+        tris.push_back(t);
+    }
     return tris;
 }
 
@@ -306,7 +332,8 @@ float SignedArea(const std::vector<Vec2>& poly) {
 void AddCap(Mesh& m, const std::vector<Vec2>& poly, float z, bool front) {
     const Vec3 n{0, 0, front ? -1.0f : 1.0f};
     const auto base = static_cast<std::uint32_t>(m.vertices.size());
-    for (const Vec2& p : poly) m.vertices.push_back({{p.x, p.y, z}, n, {0, 0}});
+    for (const Vec2& p : poly)
+        m.vertices.push_back({{p.x, p.y, z}, n, {0, 0}});
     for (const auto& t : Triangulate(poly)) {
         std::array<std::uint32_t, 3> f{base + t[0], base + t[1], base + t[2]};
         if (front) std::swap(f[1], f[2]);
@@ -372,7 +399,8 @@ std::vector<Vec2> Inset(const std::vector<Vec2>& poly, float d) {
 std::vector<Vec3> AtZ(const std::vector<Vec2>& poly, float z) {
     std::vector<Vec3> r;
     r.reserve(poly.size());
-    for (const Vec2& p : poly) r.push_back({p.x, p.y, z});
+    for (const Vec2& p : poly)
+        r.push_back({p.x, p.y, z});
     return r;
 }
 
@@ -463,7 +491,7 @@ Mesh Lathe(const std::vector<Vec2>& profile, int segments, float smoothAngleDeg,
            float a1) {
     Mesh m;
     const std::size_t rows = profile.size();
-    if (rows < 2 || segments < 3) return m;
+    if (rows < 2 || segments < 1) return m;
     // Profile normals (in the r-y plane) per edge, blended at gentle joints.
     std::vector<Vec2> en(rows - 1);
     std::vector<float> len(rows, 0);

@@ -67,6 +67,7 @@ struct Mesh {
     Mesh& Apply(const Xform& x);  // mirrors flip the winding so fronts stay fronts
     Mesh& FlipInside();           // turns the faces and normals inward (sky meshes)
     void Bounds(Vec3& lo, Vec3& hi) const;
+    Mesh& Compact();  // drops vertices that no face uses
 };
 
 Mesh Transformed(Mesh m, const Xform& x);
@@ -91,8 +92,8 @@ Mesh Extrude(const std::vector<Vec2>& outline, float z0, float z1, float bevel =
 // Surface of revolution about the y axis: profile points (radius, y), swept from angle a0 to a1
 // (radians, 0 = +x, growing toward -z seen from above ... full turn by default). u runs around
 // the axis, v along the profile. Profiles that run from top to bottom face outward.
-Mesh Lathe(const std::vector<Vec2>& profile, int segments, float smoothAngleDeg = 40,
-           float a0 = 0, float a1 = 6.2831853f);
+Mesh Lathe(const std::vector<Vec2>& profile, int segments, float smoothAngleDeg = 40, float a0 = 0,
+           float a1 = 6.2831853f);
 Mesh Sphere(float radius, int segments = 24, int rings = 12);
 // Cylinder along y from y0 to y1 (y1 > y0), capped; radius may differ at both ends (cone).
 Mesh Cylinder(float r0, float r1, float y0, float y1, int segments = 20);

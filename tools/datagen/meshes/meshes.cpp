@@ -18,7 +18,8 @@ bool WriteMeshes(const Context& ctx) {
     meshes::AddBonusModels(models);
     meshes::AddMixerModels(models);
     const std::filesystem::path root = ctx.out / "graphics" / "models";
-    for (const meshes::Model& model : models) {
+    for (meshes::Model& model : models) {
+        model.mesh.Compact();
         if (model.mesh.vertices.size() > 65535) {
             std::fprintf(stderr, "datagen: %s has too many vertices\n", model.path.c_str());
             return false;

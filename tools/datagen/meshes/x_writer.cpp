@@ -15,7 +15,8 @@ void Number(std::string& out, float value, int decimals) {
     std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
     std::string s = buf;
     if (s.find('.') != std::string::npos) {
-        while (s.back() == '0') s.pop_back();
+        while (s.back() == '0')
+            s.pop_back();
         if (s.back() == '.') s.pop_back();
     }
     out += s;
@@ -41,7 +42,8 @@ std::string MeshName(const std::string& path) {
         const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         name += ok ? c : '_';
     }
-    if (name.size() > 2 && name.compare(name.size() - 2, 2, "_x") == 0) name.resize(name.size() - 2);
+    if (name.size() > 2 && name.compare(name.size() - 2, 2, "_x") == 0)
+        name.resize(name.size() - 2);
     return name;
 }
 
