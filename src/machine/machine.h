@@ -20,6 +20,10 @@ public:
     Float3 m_Position{};    // centre; y and z stay fixed during play
     float m_Height = 1.4f;  // half height of the machine's band ("rockets.ini" height x 0.1)
 
+    // The control sliders of the options page (0..100), kept in the settings file.
+    uint8_t m_KeySlider = 50;
+    uint8_t m_MouseSlider = 50;
+
     // --- Read and written by the balls and the block rules (balls branch). ---
     // The level-complete sequence: arms the level-end countdown, switches the side towers off,
     // bursts particles at every ball and removes the balls (machine_finish_level.cpp).
