@@ -75,8 +75,8 @@ TEST_F(SpecialBlocks, GeneratorsKeepToTheirLimitAndCycleTheDirections) {
     EXPECT_EQ(g_Mixers.m_Count, 6);
     EXPECT_EQ(g_GameBlockField.m_GeneratorMixers, 6);
     const float s = std::sqrt(0.5f);
-    const std::vector<Float3> expected = {{s, s, 0}, {-s, s, 0}, {s, -s, 0},
-                                          {-s, -s, 0}, {s, s, 0}, {s, s, 0}};
+    const std::vector<Float3> expected = {{s, s, 0},   {-s, s, 0}, {s, -s, 0},
+                                          {-s, -s, 0}, {s, s, 0},  {s, s, 0}};
     ASSERT_EQ(directions.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         for (int k = 0; k < 3; ++k)
@@ -109,8 +109,8 @@ TEST_F(SpecialBlocks, ADropBlockGoesAtTheBottomLimit) {
         bool shield;
         float bottom;
         bool destroyed;
-    } cases[] = {{false, -50.0f, false}, {false, -50.6f, true}, {true, -50.0f, true},
-                 {true, -48.9f, false}};
+    } cases[] = {
+        {false, -50.0f, false}, {false, -50.6f, true}, {true, -50.0f, true}, {true, -48.9f, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "shield " << c.shield << " bottom " << c.bottom);
         g_Machine.m_ShieldTime = c.shield ? 5.0f : 0.0f;
