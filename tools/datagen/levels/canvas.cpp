@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 #include <jpeglib.h>
 
@@ -90,31 +91,48 @@ bool Encode(const std::vector<uint8_t>& rgb, int width, int height, std::vector<
     return true;
 }
 
-// Pixels that decode as pure black; -1 when the bytes do not decode.
-int CountDecodedBlack(const std::vector<uint8_t>& jpeg) {
+struct Decoded {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+};
+
+// The JPEG's pixels as 8-bit RGB; false when the bytes do not decode.
+bool Decode(const std::vector<uint8_t>& jpeg, Decoded* out) {
     jpeg_decompress_struct info{};
     JpegError jerr{};
     info.err = jpeg_std_error(&jerr.manager);
     jerr.manager.error_exit = OnJpegError;
     if (setjmp(jerr.jump) != 0) {
         jpeg_destroy_decompress(&info);
-        return -1;
+        return false;
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
-    std::vector<uint8_t> row(static_cast<std::size_t>(info.output_width) * 3);
-    int black = 0;
+    out->width = static_cast<int>(info.output_width);
+    out->height = static_cast<int>(info.output_height);
+    out->rgb.assign(static_cast<std::size_t>(out->width) * static_cast<std::size_t>(out->height) * 3,
+                    0);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW p = row.data();
+        JSAMPROW p = &out->rgb[static_cast<std::size_t>(info.output_scanline) *
+                               static_cast<std::size_t>(out->width) * 3];
         jpeg_read_scanlines(&info, &p, 1);
-        for (std::size_t i = 0; i + 2 < row.size(); i += 3)
-            if (row[i] == 0 && row[i + 1] == 0 && row[i + 2] == 0) ++black;
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
+    return true;
+}
+
+// Pixels that decode as pure black; -1 when the bytes do not decode.
+int CountDecodedBlack(const std::vector<uint8_t>& jpeg) {
+    Decoded d;
+    if (!Decode(jpeg, &d)) return -1;
+    int black = 0;
+    for (std::size_t i = 0; i + 2 < d.rgb.size(); i += 3)
+        if (d.rgb[i] == 0 && d.rgb[i + 1] == 0 && d.rgb[i + 2] == 0) ++black;
     return black;
 }
 
@@ -235,6 +253,30 @@ bool WriteCanvasJpeg(const std::filesystem::path& path, const Canvas& canvas, st
         return false;
     }
     return true;
+}
+
+
+std::optional<Canvas> ReadCanvasJpeg(const std::filesystem::path& path, int* pureBlack) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                     std::istreambuf_iterator<char>());
+    Decoded d;
+    if (!Decode(bytes, &d)) return std::nullopt;
+    Canvas canvas(d.width, d.height, {});
+    int black = 0;
+    for (int y = 0; y < d.height; ++y)
+        for (int x = 0; x < d.width; ++x) {
+            const uint8_t* p = &d.rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(d.width) +
+                                       static_cast<std::size_t>(x)) * 3];
+            if (p[0] == 0 && p[1] == 0 && p[2] == 0) ++black;
+            canvas.FillRect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + 1),
+                            static_cast<float>(y + 1),
+                            {static_cast<float>(p[0]) / 255.0f, static_cast<float>(p[1]) / 255.0f,
+                             static_cast<float>(p[2]) / 255.0f});
+        }
+    if (pureBlack != nullptr) *pureBlack = black;
+    return canvas;
 }
 
 }  // namespace datagen::levels

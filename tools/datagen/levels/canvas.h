@@ -4,6 +4,7 @@
 // pure black (the game's colour key would punch it out of the menu).
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,5 +52,8 @@ private:
 // decoded again and, while some pixel comes back pure black, the black level is raised and the
 // picture encoded again. False with a message in *error on failure.
 bool WriteCanvasJpeg(const std::filesystem::path& path, const Canvas& canvas, std::string* error);
+
+// Reads a JPEG back as a canvas (for checks); *pureBlack gets the count of pure black pixels.
+std::optional<Canvas> ReadCanvasJpeg(const std::filesystem::path& path, int* pureBlack = nullptr);
 
 }  // namespace datagen::levels

@@ -180,6 +180,7 @@ private:
             return;
         }
         m_HaveSize = true;
+        m_SizeLine = LineNumber();
         m_Result.level.record.columns = static_cast<uint32_t>(columns);
         m_Result.level.record.rows = static_cast<uint32_t>(rows);
         m_Result.level.record.layers = static_cast<uint32_t>(layers);
@@ -308,13 +309,14 @@ private:
         const std::size_t columns = m_Result.level.record.columns;
         const std::size_t rows = m_Result.level.record.rows;
         for (std::size_t r = 0; r < rows; ++r) {
-            ++m_Index;
-            if (m_Index >= m_Lines.size()) {
+            const bool more = m_Index + 1 < m_Lines.size();
+            const std::string_view next = more ? Trim(m_Lines[m_Index + 1]) : std::string_view{};
+            if (!more || next.empty() || next.front() == '#') {
                 Error(grid.line, "layer " + std::to_string(layer) + " needs " +
-                                     std::to_string(rows) + " rows, the file ends after " +
-                                     std::to_string(r));
+                                     std::to_string(rows) + " rows, found " + std::to_string(r));
                 return;
             }
+            ++m_Index;
             const std::string_view row = Trim(m_Lines[m_Index]);
             if (row.size() != columns) {
                 Error("row " + std::to_string(r) + " of layer " + std::to_string(layer) +
@@ -365,7 +367,7 @@ private:
         const int layers = static_cast<int>(record.layers);
         for (int l = 0; l < layers; ++l) {
             if (m_Layers[static_cast<std::size_t>(l)].line == 0)
-                Error(static_cast<int>(m_Lines.size()), "layer " + std::to_string(l) + " is missing");
+                Error(m_SizeLine, "layer " + std::to_string(l) + " is missing");
         }
         if (!m_Result.errors.empty()) return;
 
@@ -460,6 +462,7 @@ private:
     std::size_t m_Index = 0;
     CompileResult m_Result;
     bool m_HaveSize = false;
+    int m_SizeLine = 0;
     std::map<char, Key> m_Keys;
     std::vector<GridLayer> m_Layers;
     std::vector<Placement> m_Placements;
