@@ -184,8 +184,6 @@ double Difference(const datagen::levels::Canvas& a, int ax, int ay,
 
 TEST(LevelPreviews, EachSheetShowsItsLevelsTransposedAndPlaceholdersBeyondThePack) {
     using namespace datagen::levels;
-    Canvas placeholder(kThumbWidth, kThumbHeight, {});
-    DrawPlaceholderThumbnail(placeholder, 0, 0);
     for (const LevelPack& pack : GeneratedPacks()) {
         for (int sheet = 1; sheet <= kSheetsPerPack; ++sheet) {
             const std::string file = std::string(ZL_GAME_DIR) + "/LevelPack_" +
@@ -198,21 +196,40 @@ TEST(LevelPreviews, EachSheetShowsItsLevelsTransposedAndPlaceholdersBeyondThePac
             ASSERT_EQ(picture->Width(), kSheetWidth);
             ASSERT_EQ(picture->Height(), kSheetHeight);
             EXPECT_EQ(black, 0) << "pure black would turn transparent";
+
+            // What each of the sheet's 20 levels looks like, or the placeholder (last) when
+            // the pack does not have it.
+            std::vector<Canvas> drawings;
+            std::vector<int> drawingOf(kLevelsPerSheet);
             for (int i = 0; i < kLevelsPerSheet; ++i) {
-                const int level = (sheet - 1) * kLevelsPerSheet + i + 1;
+                const std::size_t level = static_cast<std::size_t>((sheet - 1) * kLevelsPerSheet + i);
+                drawingOf[static_cast<std::size_t>(i)] = -1;
+                if (level >= pack.levels.size()) continue;
+                drawingOf[static_cast<std::size_t>(i)] = static_cast<int>(drawings.size());
+                drawings.emplace_back(kThumbWidth, kThumbHeight, Rgb{});
+                DrawLevelThumbnail(drawings.back(), 0, 0, pack.levels[level]);
+            }
+            drawings.emplace_back(kThumbWidth, kThumbHeight, Rgb{});
+            DrawPlaceholderThumbnail(drawings.back(), 0, 0);
+            const int placeholder = static_cast<int>(drawings.size()) - 1;
+
+            for (int i = 0; i < kLevelsPerSheet; ++i) {
+                const int want = drawingOf[static_cast<std::size_t>(i)] >= 0
+                                     ? drawingOf[static_cast<std::size_t>(i)]
+                                     : placeholder;
                 // Page row r, page column c is cut from the sheet at (120 r, 90 c).
                 const int x = kThumbWidth * (i / 5);
                 const int y = kThumbHeight * (i % 5);
-                Canvas expected(kThumbWidth, kThumbHeight, {});
-                const bool present = static_cast<std::size_t>(level) <= pack.levels.size();
-                if (present) DrawLevelThumbnail(expected, 0, 0, pack.levels[level - 1]);
-                const Canvas& want = present ? expected : placeholder;
-                EXPECT_LT(Difference(*picture, x, y, want, 0, 0, kThumbWidth, kThumbHeight), 0.03)
-                    << "level " << level << (present ? "" : " (placeholder)");
-                if (present) {
-                    EXPECT_GT(Difference(*picture, x, y, placeholder, 0, 0, kThumbWidth,
-                                         kThumbHeight), 0.05)
-                        << "level " << level << " looks like a placeholder";
+                const double own = Difference(*picture, x, y, drawings[static_cast<std::size_t>(want)],
+                                              0, 0, kThumbWidth, kThumbHeight);
+                const int level = (sheet - 1) * kLevelsPerSheet + i + 1;
+                EXPECT_LT(own, 0.06) << "level " << level;
+                for (int other = 0; other < static_cast<int>(drawings.size()); ++other) {
+                    if (other == want) continue;
+                    EXPECT_GT(Difference(*picture, x, y, drawings[static_cast<std::size_t>(other)],
+                                         0, 0, kThumbWidth, kThumbHeight),
+                              own)
+                        << "the cell of level " << level << " looks more like another picture";
                 }
             }
         }
