@@ -101,8 +101,9 @@ std::vector<std::string> PlayabilityProblems(const LevelRecord& level) {
             for (int r = r0; r < r0 + e.rows; ++r)
                 for (int c = c0; c < c0 + e.columns; ++c) {
                     int& o = owner[cell(c, r, l)];
-                    if (o >= 0) problems.push_back(Where(i, b) + ": shares a cell with block " +
-                                                   std::to_string(o));
+                    if (o >= 0)
+                        problems.push_back(Where(i, b) + ": shares a cell with block " +
+                                           std::to_string(o));
                     o = static_cast<int>(i);
                     if (IsBarrier(b)) barrierColumn[static_cast<std::size_t>(r * 20 + c)] = 1;
                 }
@@ -122,7 +123,8 @@ std::vector<std::string> PlayabilityProblems(const LevelRecord& level) {
         reached[k] = 1;
         open.emplace_back(c, r);
     };
-    for (int c = 0; c < columns; ++c) visit(c, rows - 1);
+    for (int c = 0; c < columns; ++c)
+        visit(c, rows - 1);
     while (!open.empty()) {
         const auto [c, r] = open.front();
         open.pop_front();

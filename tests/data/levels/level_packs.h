@@ -13,10 +13,10 @@ namespace zl_test {
 inline constexpr int kPackCount = 4;
 
 struct LevelPack {
-    int number = 0;           // 1..4
-    std::string folder;       // as levels.ini names it, ending with '/'
-    std::string path;         // the folder inside the game folder
-    std::vector<std::string> files;  // level_1.bbl, level_2.bbl, ... found in the folder
+    int number = 0;                   // 1..4
+    std::string folder;               // as levels.ini names it, ending with '/'
+    std::string path;                 // the folder inside the game folder
+    std::vector<std::string> files;   // level_1.bbl, level_2.bbl, ... found in the folder
     std::vector<LevelRecord> levels;  // parsed, level 1 first; empty record when unreadable
 };
 

@@ -59,7 +59,8 @@ protected:
 
 int CountBlocks(const CBlockField& field) {
     int n = 0;
-    for (auto* node = field.m_Blocks.head; node != nullptr; node = node->next) ++n;
+    for (auto* node = field.m_Blocks.head; node != nullptr; node = node->next)
+        ++n;
     return n;
 }
 
@@ -139,20 +140,34 @@ TEST(LevelPacks, TogetherShowEverySpecialBlockAndEveryBonus) {
         bool (*has)(const LevelBlock&, const LevelRecord&);
     };
     const Feature features[] = {
-        {"explosive", [](const LevelBlock& b, const LevelRecord&) { return b.style == 61 || b.style == 62; }},
-        {"indestructible", [](const LevelBlock& b, const LevelRecord&) { return b.style == STYLE_INDESTRUCTIBLE; }},
-        {"pusher", [](const LevelBlock& b, const LevelRecord&) { return b.style == 80 || b.style == 81; }},
-        {"dropper", [](const LevelBlock& b, const LevelRecord&) { return b.style == STYLE_DROPPER; }},
-        {"switch", [](const LevelBlock& b, const LevelRecord&) { return b.style == 83 || b.style == 84; }},
-        {"emitter", [](const LevelBlock& b, const LevelRecord&) { return IsEmitterStyle(b.style); }},
-        {"generator", [](const LevelBlock& b, const LevelRecord&) { return b.style == STYLE_GENERATOR; }},
+        {"explosive",
+         [](const LevelBlock& b, const LevelRecord&) { return b.style == 61 || b.style == 62; }},
+        {"indestructible",
+         [](const LevelBlock& b, const LevelRecord&) { return b.style == STYLE_INDESTRUCTIBLE; }},
+        {"pusher",
+         [](const LevelBlock& b, const LevelRecord&) { return b.style == 80 || b.style == 81; }},
+        {"dropper",
+         [](const LevelBlock& b, const LevelRecord&) { return b.style == STYLE_DROPPER; }},
+        {"switch",
+         [](const LevelBlock& b, const LevelRecord&) { return b.style == 83 || b.style == 84; }},
+        {"emitter",
+         [](const LevelBlock& b, const LevelRecord&) { return IsEmitterStyle(b.style); }},
+        {"generator",
+         [](const LevelBlock& b, const LevelRecord&) { return b.style == STYLE_GENERATOR; }},
         {"spinner", [](const LevelBlock& b, const LevelRecord&) { return b.style == 14; }},
-        {"wobbler", [](const LevelBlock& b, const LevelRecord&) { return b.style == STYLE_WOBBLER; }},
-        {"hidden", [](const LevelBlock& b, const LevelRecord&) { return b.style != 63 && (b.colour >> 24) == 0; }},
-        {"see-through", [](const LevelBlock& b, const LevelRecord&) { return (b.colour >> 24) != 0 && b.colour < 0x88FFFFFFu; }},
-        {"moving", [](const LevelBlock& b, const LevelRecord&) { return b.Move() == -1 || b.Move() == 1; }},
+        {"wobbler",
+         [](const LevelBlock& b, const LevelRecord&) { return b.style == STYLE_WOBBLER; }},
+        {"hidden", [](const LevelBlock& b,
+                      const LevelRecord&) { return b.style != 63 && (b.colour >> 24) == 0; }},
+        {"see-through",
+         [](const LevelBlock& b, const LevelRecord&) {
+             return (b.colour >> 24) != 0 && b.colour < 0x88FFFFFFu;
+         }},
+        {"moving",
+         [](const LevelBlock& b, const LevelRecord&) { return b.Move() == -1 || b.Move() == 1; }},
         // Several layers that fall: counting blocks at least two layers above the play layer.
-        {"falling layers", [](const LevelBlock& b, const LevelRecord& l) {
+        {"falling layers",
+         [](const LevelBlock& b, const LevelRecord& l) {
              return l.layers >= 3 && b.layer >= 2 && zl_test::CountsTowardCompletion(b);
          }},
     };
@@ -165,8 +180,10 @@ TEST(LevelPacks, TogetherShowEverySpecialBlockAndEveryBonus) {
                     if (f.has(b, level)) seen.insert(f.name);
                 if (b.BonusKind() >= 0) bonuses.insert(b.BonusKind());
             }
-    for (const Feature& f : features) EXPECT_TRUE(seen.count(f.name) != 0) << f.name;
-    for (int kind = 0; kind <= 28; ++kind) EXPECT_TRUE(bonuses.count(kind) != 0) << "bonus " << kind;
+    for (const Feature& f : features)
+        EXPECT_TRUE(seen.count(f.name) != 0) << f.name;
+    for (int kind = 0; kind <= 28; ++kind)
+        EXPECT_TRUE(bonuses.count(kind) != 0) << "bonus " << kind;
 }
 
 // Mean absolute difference of two same-sized regions, 0..1.
@@ -202,7 +219,8 @@ TEST(LevelPreviews, EachSheetShowsItsLevelsTransposedAndPlaceholdersBeyondThePac
             std::vector<Canvas> drawings;
             std::vector<int> drawingOf(kLevelsPerSheet);
             for (int i = 0; i < kLevelsPerSheet; ++i) {
-                const std::size_t level = static_cast<std::size_t>((sheet - 1) * kLevelsPerSheet + i);
+                const std::size_t level =
+                    static_cast<std::size_t>((sheet - 1) * kLevelsPerSheet + i);
                 drawingOf[static_cast<std::size_t>(i)] = -1;
                 if (level >= pack.levels.size()) continue;
                 drawingOf[static_cast<std::size_t>(i)] = static_cast<int>(drawings.size());
@@ -220,8 +238,9 @@ TEST(LevelPreviews, EachSheetShowsItsLevelsTransposedAndPlaceholdersBeyondThePac
                 // Page row r, page column c is cut from the sheet at (120 r, 90 c).
                 const int x = kThumbWidth * (i / 5);
                 const int y = kThumbHeight * (i % 5);
-                const double own = Difference(*picture, x, y, drawings[static_cast<std::size_t>(want)],
-                                              0, 0, kThumbWidth, kThumbHeight);
+                const double own =
+                    Difference(*picture, x, y, drawings[static_cast<std::size_t>(want)], 0, 0,
+                               kThumbWidth, kThumbHeight);
                 const int level = (sheet - 1) * kLevelsPerSheet + i + 1;
                 EXPECT_LT(own, 0.06) << "level " << level;
                 for (int other = 0; other < static_cast<int>(drawings.size()); ++other) {

@@ -114,8 +114,8 @@ bool Decode(const std::vector<uint8_t>& jpeg, Decoded* out) {
     jpeg_start_decompress(&info);
     out->width = static_cast<int>(info.output_width);
     out->height = static_cast<int>(info.output_height);
-    out->rgb.assign(static_cast<std::size_t>(out->width) * static_cast<std::size_t>(out->height) * 3,
-                    0);
+    out->rgb.assign(
+        static_cast<std::size_t>(out->width) * static_cast<std::size_t>(out->height) * 3, 0);
     while (info.output_scanline < info.output_height) {
         JSAMPROW p = &out->rgb[static_cast<std::size_t>(info.output_scanline) *
                                static_cast<std::size_t>(out->width) * 3];
@@ -171,7 +171,8 @@ void Canvas::FillRect(float x0, float y0, float x1, float y1, const Rgb& c, floa
     const int py1 = std::min(m_Height, static_cast<int>(std::ceil(y1)));
     for (int y = py0; y < py1; ++y) {
         const float cy = Overlap(y, y0, y1);
-        for (int x = px0; x < px1; ++x) Blend(x, y, c, alpha * cy * Overlap(x, x0, x1));
+        for (int x = px0; x < px1; ++x)
+            Blend(x, y, c, alpha * cy * Overlap(x, x0, x1));
     }
 }
 
@@ -182,9 +183,9 @@ void Canvas::FillDisc(float cx, float cy, float radius, const Rgb& c, float alph
     const int y1 = std::min(m_Height, static_cast<int>(std::ceil(cy + radius + 1)));
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
-            const float d = std::hypot(static_cast<float>(x) + 0.5f - cx,
-                                       static_cast<float>(y) + 0.5f - cy) -
-                            radius;
+            const float d =
+                std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy) -
+                radius;
             Blend(x, y, c, alpha * Clamp01(0.5f - d));
         }
     }
@@ -197,9 +198,9 @@ void Canvas::AddGlow(float cx, float cy, float radius, const Rgb& c, float stren
     const int y1 = std::min(m_Height, static_cast<int>(std::ceil(cy + radius)));
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
-            const float d = std::hypot(static_cast<float>(x) + 0.5f - cx,
-                                       static_cast<float>(y) + 0.5f - cy) /
-                            radius;
+            const float d =
+                std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy) /
+                radius;
             if (d >= 1.0f) continue;
             const float k = strength * (1.0f - d) * (1.0f - d);
             Rgb& p = m_Pixels[Index(x, y)];
@@ -210,10 +211,11 @@ void Canvas::AddGlow(float cx, float cy, float radius, const Rgb& c, float stren
 
 void Canvas::FillGradient(int x0, int y0, int x1, int y1, const Rgb& top, const Rgb& bottom) {
     for (int y = std::max(0, y0); y < std::min(m_Height, y1); ++y) {
-        const float t = y1 - y0 > 1 ? static_cast<float>(y - y0) / static_cast<float>(y1 - y0 - 1)
-                                    : 0.0f;
+        const float t =
+            y1 - y0 > 1 ? static_cast<float>(y - y0) / static_cast<float>(y1 - y0 - 1) : 0.0f;
         const Rgb c = Mix(top, bottom, t);
-        for (int x = std::max(0, x0); x < std::min(m_Width, x1); ++x) m_Pixels[Index(x, y)] = c;
+        for (int x = std::max(0, x0); x < std::min(m_Width, x1); ++x)
+            m_Pixels[Index(x, y)] = c;
     }
 }
 
@@ -246,7 +248,8 @@ bool WriteCanvasJpeg(const std::filesystem::path& path, const Canvas& canvas, st
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+    file.write(reinterpret_cast<const char*>(jpeg.data()),
+               static_cast<std::streamsize>(jpeg.size()));
     file.close();
     if (!file) {
         *error = "cannot write " + path.string();
@@ -254,7 +257,6 @@ bool WriteCanvasJpeg(const std::filesystem::path& path, const Canvas& canvas, st
     }
     return true;
 }
-
 
 std::optional<Canvas> ReadCanvasJpeg(const std::filesystem::path& path, int* pureBlack) {
     std::ifstream file(path, std::ios::binary);
@@ -267,8 +269,10 @@ std::optional<Canvas> ReadCanvasJpeg(const std::filesystem::path& path, int* pur
     int black = 0;
     for (int y = 0; y < d.height; ++y)
         for (int x = 0; x < d.width; ++x) {
-            const uint8_t* p = &d.rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(d.width) +
-                                       static_cast<std::size_t>(x)) * 3];
+            const uint8_t* p =
+                &d.rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(d.width) +
+                        static_cast<std::size_t>(x)) *
+                       3];
             if (p[0] == 0 && p[1] == 0 && p[2] == 0) ++black;
             canvas.FillRect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + 1),
                             static_cast<float>(y + 1),

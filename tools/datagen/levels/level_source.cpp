@@ -19,19 +19,19 @@ struct NamedValue {
 
 // Names of the styles with rules of their own; any other style is written as its number.
 constexpr NamedValue kStyleNames[] = {
-    {"plain", 0},           {"tough", 6},           {"hard", 59},           {"spinner", 14},
-    {"wobbler", 15},        {"emitter", 58},        {"emitter3", 66},       {"explosive", 61},
-    {"explosive2", 62},     {"solid", 63},          {"pusher-left", 80},    {"pusher-right", 81},
-    {"dropper", 82},        {"switch-left", 83},    {"switch-right", 84},   {"generator", 164},
+    {"plain", 0},       {"tough", 6},        {"hard", 59},         {"spinner", 14},
+    {"wobbler", 15},    {"emitter", 58},     {"emitter3", 66},     {"explosive", 61},
+    {"explosive2", 62}, {"solid", 63},       {"pusher-left", 80},  {"pusher-right", 81},
+    {"dropper", 82},    {"switch-left", 83}, {"switch-right", 84}, {"generator", 164},
 };
 
 // The bonus kinds 0..28 by name, in their numbering.
 constexpr std::array<std::string_view, 29> kBonusNames = {
-    "missile",  "triple", "magnet",     "fireball",   "machinegun", "gun",         "smallball",
-    "largeball", "wider", "narrower",   "faster",     "slower",     "bomber",      "life",
-    "wave",     "towers", "random",     "mills",      "score1000",  "next",        "normalball",
-    "curveball", "shield", "score2000", "score3000",  "doubleball", "hexagon",     "ioncannon",
-    "battery"};
+    "missile",   "triple",     "magnet",     "fireball",  "machinegun", "gun",
+    "smallball", "largeball",  "wider",      "narrower",  "faster",     "slower",
+    "bomber",    "life",       "wave",       "towers",    "random",     "mills",
+    "score1000", "next",       "normalball", "curveball", "shield",     "score2000",
+    "score3000", "doubleball", "hexagon",    "ioncannon", "battery"};
 
 constexpr uint32_t kHiddenAlpha = 0x00;
 constexpr uint32_t kGlassAlpha = 0x78;
@@ -62,17 +62,20 @@ std::vector<std::string_view> SplitWords(std::string_view line) {
     std::vector<std::string_view> words;
     std::size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
         if (i >= line.size() || line[i] == '#') break;  // the rest is a comment
         const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+            ++i;
         words.push_back(line.substr(start, i - start));
     }
     return words;
 }
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
         s.remove_suffix(1);
     return s;
@@ -100,7 +103,8 @@ public:
 
     CompileResult Run(std::string_view text) {
         SplitLines(text);
-        for (m_Index = 0; m_Index < m_Lines.size(); ++m_Index) ParseLine();
+        for (m_Index = 0; m_Index < m_Lines.size(); ++m_Index)
+            ParseLine();
         if (m_Result.errors.empty()) Build();
         m_Result.ok = m_Result.errors.empty();
         return std::move(m_Result);
@@ -149,7 +153,8 @@ private:
             int value = 0;
             if (w.size() != 2) {
                 Error(std::string(command) + " takes one number");
-            } else if (ReadNumber(w[1], 0, backdrop ? LevelRecord::kMaxBackdrop : LevelRecord::kMaxFloor,
+            } else if (ReadNumber(w[1], 0,
+                                  backdrop ? LevelRecord::kMaxBackdrop : LevelRecord::kMaxFloor,
                                   backdrop ? "the backdrop" : "the floor", &value)) {
                 (backdrop ? m_Result.level.record.backdrop : m_Result.level.record.floor) =
                     static_cast<uint16_t>(value);
@@ -319,8 +324,8 @@ private:
             ++m_Index;
             const std::string_view row = Trim(m_Lines[m_Index]);
             if (row.size() != columns) {
-                Error("row " + std::to_string(r) + " of layer " + std::to_string(layer) +
-                      " has " + std::to_string(row.size()) + " cells, the level has " +
+                Error("row " + std::to_string(r) + " of layer " + std::to_string(layer) + " has " +
+                      std::to_string(row.size()) + " cells, the level has " +
                       std::to_string(columns) + " columns");
             }
             grid.rows.emplace_back(row);
@@ -395,8 +400,8 @@ private:
                     const int z = static_cast<int>(h[2] / 3.0f);
                     if (c + w > columns || r + d > rows || l + z > layers) {
                         Error(line, std::string("block '") + ch + "' at column " +
-                                        std::to_string(c) + " covers " + std::to_string(w) +
-                                        " x " + std::to_string(d) + " x " + std::to_string(z) +
+                                        std::to_string(c) + " covers " + std::to_string(w) + " x " +
+                                        std::to_string(d) + " x " + std::to_string(z) +
                                         " cells and runs out of the level");
                         continue;
                     }
@@ -409,16 +414,18 @@ private:
                                 if (CharAt(part) != ch || ownerAt(part) >= 0) whole = false;
                             }
                     if (!whole) {
-                        Error(line, std::string("block '") + ch + "' at column " +
-                                        std::to_string(c) + " covers " + std::to_string(w) +
-                                        " x " + std::to_string(d) + " x " + std::to_string(z) +
-                                        " cells (columns x rows x layers); draw all of them with '" +
-                                        ch + "'");
+                        Error(line,
+                              std::string("block '") + ch + "' at column " + std::to_string(c) +
+                                  " covers " + std::to_string(w) + " x " + std::to_string(d) +
+                                  " x " + std::to_string(z) +
+                                  " cells (columns x rows x layers); draw all of them with '" + ch +
+                                  "'");
                         continue;
                     }
                     for (int dl = 0; dl < z; ++dl)
                         for (int dr = 0; dr < d; ++dr)
-                            for (int dc = 0; dc < w; ++dc) ownerAt({c + dc, r + dr, l + dl}) = index;
+                            for (int dc = 0; dc < w; ++dc)
+                                ownerAt({c + dc, r + dr, l + dl}) = index;
                     LevelBlock block = key->second.block;
                     block.column = static_cast<uint32_t>(c);
                     block.row = static_cast<uint32_t>(r);

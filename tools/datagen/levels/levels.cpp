@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "datagen/datagen.h"
-#include "field/game_files.h"
-#include "field/level_record.h"
 #include "datagen/levels/level_source.h"
 #include "datagen/levels/preview.h"
+#include "field/game_files.h"
+#include "field/level_record.h"
 
 namespace datagen {
 
@@ -99,7 +99,8 @@ void RemoveOldLevelFiles(const fs::path& folder) {
     std::vector<fs::path> old;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec))
         if (entry.path().extension() == ".bbl") old.push_back(entry.path());
-    for (const fs::path& path : old) fs::remove(path, ec);
+    for (const fs::path& path : old)
+        fs::remove(path, ec);
 }
 
 bool WritePack(const Context& ctx, int pack) {
@@ -117,7 +118,8 @@ bool WritePack(const Context& ctx, int pack) {
             continue;
         }
         const levels::CompileResult result = CompileLevelSource(text, path.string());
-        for (const std::string& error : result.errors) std::fprintf(stderr, "%s\n", error.c_str());
+        for (const std::string& error : result.errors)
+            std::fprintf(stderr, "%s\n", error.c_str());
         ok = ok && result.ok;
         records.push_back(result.level.record);
     }
@@ -165,7 +167,8 @@ bool WritePack(const Context& ctx, int pack) {
 
 bool WriteLevels(const Context& ctx) {
     bool ok = true;
-    for (int pack = 1; pack <= kPackCount; ++pack) ok = WritePack(ctx, pack) && ok;
+    for (int pack = 1; pack <= kPackCount; ++pack)
+        ok = WritePack(ctx, pack) && ok;
     return ok;
 }
 

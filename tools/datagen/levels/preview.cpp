@@ -33,8 +33,8 @@ struct Layout {
 Layout MakeLayout(int cellX, int cellY, const LevelRecord& level) {
     const float width = 12.0f * static_cast<float>(level.columns) + 4.0f;
     const float height = 6.0f * (static_cast<float>(level.rows) + kRowsBelow) + 4.0f;
-    const float scale = std::min((kThumbWidth - 2 * kMargin) / width,
-                                 (kThumbHeight - 2 * kMargin) / height);
+    const float scale =
+        std::min((kThumbWidth - 2 * kMargin) / width, (kThumbHeight - 2 * kMargin) / height);
     Layout l;
     l.scale = scale;
     l.x0 = static_cast<float>(cellX) + (kThumbWidth - width * scale) / 2.0f;
@@ -131,11 +131,10 @@ void DrawMarks(Canvas& canvas, const LevelBlock& b, const Box& box, float opacit
         case 29:  // two hits: the pale blue outer coat
         case 59:
         case 60:  // three hits: green core inside the coat
-            canvas.FillRect(box.x0 + w * 0.25f, box.y0 + h * 0.3f, box.x1 - w * 0.25f,
-                            box.y1 - h * 0.3f,
-                            b.style == 59 || b.style == 60 ? RgbFromArgb(0x40E040)
-                                                           : RgbFromArgb(0xBBBBFF),
-                            0.8f * opacity);
+            canvas.FillRect(
+                box.x0 + w * 0.25f, box.y0 + h * 0.3f, box.x1 - w * 0.25f, box.y1 - h * 0.3f,
+                b.style == 59 || b.style == 60 ? RgbFromArgb(0x40E040) : RgbFromArgb(0xBBBBFF),
+                0.8f * opacity);
             return;
         default:
             break;

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "field/level_record.h"
 #include "datagen/levels/canvas.h"
+#include "field/level_record.h"
 
 namespace datagen::levels {
 
