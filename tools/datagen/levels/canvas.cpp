@@ -2,14 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <csetjmp>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 
-#include <jpeglib.h>
+#include "datagen/image/codec.h"
 
 namespace datagen::levels {
 
@@ -22,118 +17,6 @@ float Clamp01(float v) {
 // Overlap of the pixel span [p, p + 1) with [a, b).
 float Overlap(int p, float a, float b) {
     return Clamp01(std::min(b, static_cast<float>(p + 1)) - std::max(a, static_cast<float>(p)));
-}
-
-struct JpegError {
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-void OnJpegError(j_common_ptr info) {
-    auto* error = reinterpret_cast<JpegError*>(info->err);
-    (*info->err->format_message)(info, error->message);
-    std::longjmp(error->jump, 1);
-}
-
-constexpr int kQuality = 90;
-
-// The canvas as 8-bit RGB with every channel mapped from [0, 1] onto [lift, 255].
-std::vector<uint8_t> Quantize(const Canvas& canvas, int lift) {
-    std::vector<uint8_t> rgb;
-    rgb.reserve(static_cast<std::size_t>(canvas.Width() * canvas.Height() * 3));
-    const float range = 255.0f - static_cast<float>(lift);
-    for (int y = 0; y < canvas.Height(); ++y) {
-        for (int x = 0; x < canvas.Width(); ++x) {
-            const Rgb& p = canvas.At(x, y);
-            for (float v : {p.r, p.g, p.b})
-                rgb.push_back(static_cast<uint8_t>(
-                    std::lround(static_cast<float>(lift) + Clamp01(v) * range)));
-        }
-    }
-    return rgb;
-}
-
-bool Encode(const std::vector<uint8_t>& rgb, int width, int height, std::vector<uint8_t>* out,
-            std::string* error) {
-    jpeg_compress_struct info{};
-    JpegError jerr{};
-    info.err = jpeg_std_error(&jerr.manager);
-    jerr.manager.error_exit = OnJpegError;
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    if (setjmp(jerr.jump) != 0) {
-        jpeg_destroy_compress(&info);
-        std::free(buffer);
-        *error = std::string("JPEG encoding failed: ") + jerr.message;
-        return false;
-    }
-    jpeg_create_compress(&info);
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, kQuality, TRUE);
-    info.optimize_coding = TRUE;
-    info.write_JFIF_header = TRUE;
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(&rgb[static_cast<std::size_t>(info.next_scanline) *
-                                                 static_cast<std::size_t>(width) * 3]);
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    out->assign(buffer, buffer + size);
-    std::free(buffer);
-    return true;
-}
-
-struct Decoded {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb;
-};
-
-// The JPEG's pixels as 8-bit RGB; false when the bytes do not decode.
-bool Decode(const std::vector<uint8_t>& jpeg, Decoded* out) {
-    jpeg_decompress_struct info{};
-    JpegError jerr{};
-    info.err = jpeg_std_error(&jerr.manager);
-    jerr.manager.error_exit = OnJpegError;
-    if (setjmp(jerr.jump) != 0) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&info);
-    out->width = static_cast<int>(info.output_width);
-    out->height = static_cast<int>(info.output_height);
-    out->rgb.assign(
-        static_cast<std::size_t>(out->width) * static_cast<std::size_t>(out->height) * 3, 0);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW p = &out->rgb[static_cast<std::size_t>(info.output_scanline) *
-                               static_cast<std::size_t>(out->width) * 3];
-        jpeg_read_scanlines(&info, &p, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    return true;
-}
-
-// Pixels that decode as pure black; -1 when the bytes do not decode.
-int CountDecodedBlack(const std::vector<uint8_t>& jpeg) {
-    Decoded d;
-    if (!Decode(jpeg, &d)) return -1;
-    int black = 0;
-    for (std::size_t i = 0; i + 2 < d.rgb.size(); i += 3)
-        if (d.rgb[i] == 0 && d.rgb[i + 1] == 0 && d.rgb[i + 2] == 0) ++black;
-    return black;
 }
 
 }  // namespace
@@ -229,57 +112,43 @@ void Canvas::Paste(const Canvas& src, int x, int y) {
         }
 }
 
+namespace {
+
+constexpr int kQuality = 90;
+
+image::Image ToImage(const Canvas& canvas) {
+    image::Image img(canvas.Width(), canvas.Height());
+    for (int y = 0; y < canvas.Height(); ++y)
+        for (int x = 0; x < canvas.Width(); ++x) {
+            const Rgb& p = canvas.At(x, y);
+            img.At(x, y) = {p.r, p.g, p.b, 1.0f};
+        }
+    return img;
+}
+
+}  // namespace
+
 bool WriteCanvasJpeg(const std::filesystem::path& path, const Canvas& canvas, std::string* error) {
-    std::vector<uint8_t> jpeg;
-    for (int lift = 6;; lift += 4) {
-        if (!Encode(Quantize(canvas, lift), canvas.Width(), canvas.Height(), &jpeg, error))
-            return false;
-        const int black = CountDecodedBlack(jpeg);
-        if (black < 0) {
-            *error = "the encoded JPEG does not decode";
-            return false;
-        }
-        if (black == 0) break;
-        if (lift > 60) {
-            *error = "the picture keeps decoding with pure black pixels";
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(jpeg.data()),
-               static_cast<std::streamsize>(jpeg.size()));
-    file.close();
-    if (!file) {
-        *error = "cannot write " + path.string();
-        return false;
-    }
-    return true;
+    return image::WriteJpeg(path, ToImage(canvas), kQuality, error);
 }
 
 std::optional<Canvas> ReadCanvasJpeg(const std::filesystem::path& path, int* pureBlack) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                     std::istreambuf_iterator<char>());
-    Decoded d;
-    if (!Decode(bytes, &d)) return std::nullopt;
-    Canvas canvas(d.width, d.height, {});
-    int black = 0;
-    for (int y = 0; y < d.height; ++y)
-        for (int x = 0; x < d.width; ++x) {
-            const uint8_t* p =
-                &d.rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(d.width) +
-                        static_cast<std::size_t>(x)) *
-                       3];
-            if (p[0] == 0 && p[1] == 0 && p[2] == 0) ++black;
+    std::string error;
+    const auto pixels = image::ReadImageFile(path, &error);
+    if (!pixels) return std::nullopt;
+    Canvas canvas(pixels->width, pixels->height, {});
+    for (int y = 0; y < pixels->height; ++y)
+        for (int x = 0; x < pixels->width; ++x) {
+            const uint8_t* p = &pixels->rgba[(static_cast<std::size_t>(y) *
+                                                  static_cast<std::size_t>(pixels->width) +
+                                              static_cast<std::size_t>(x)) *
+                                             4];
             canvas.FillRect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + 1),
                             static_cast<float>(y + 1),
                             {static_cast<float>(p[0]) / 255.0f, static_cast<float>(p[1]) / 255.0f,
                              static_cast<float>(p[2]) / 255.0f});
         }
-    if (pureBlack != nullptr) *pureBlack = black;
+    if (pureBlack != nullptr) *pureBlack = image::CountOpaqueBlack(*pixels);
     return canvas;
 }
 

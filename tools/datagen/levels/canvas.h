@@ -1,7 +1,6 @@
 #pragma once
 // A small RGB drawing surface for the level previews: antialiased rectangles and discs blended
-// over an opaque picture, and a deterministic baseline JPEG writer that never leaves a pixel
-// pure black (the game's colour key would punch it out of the menu).
+// over an opaque picture, written and read back through the picture library's JPEG codec.
 
 #include <filesystem>
 #include <optional>
@@ -48,9 +47,9 @@ private:
     std::vector<Rgb> m_Pixels;
 };
 
-// Writes the canvas as a baseline JPEG (fixed quality, no metadata). The encoded picture is
-// decoded again and, while some pixel comes back pure black, the black level is raised and the
-// picture encoded again. False with a message in *error on failure.
+// Writes the canvas as a baseline JPEG at a fixed quality; the codec raises the black level until
+// no pixel decodes pure black (the colour key would punch it out of the menu). False with a
+// message in *error on failure.
 bool WriteCanvasJpeg(const std::filesystem::path& path, const Canvas& canvas, std::string* error);
 
 // Reads a JPEG back as a canvas (for checks); *pureBlack gets the count of pure black pixels.
