@@ -139,10 +139,11 @@ std::optional<Canvas> ReadCanvasJpeg(const std::filesystem::path& path, int* pur
     Canvas canvas(pixels->width, pixels->height, {});
     for (int y = 0; y < pixels->height; ++y)
         for (int x = 0; x < pixels->width; ++x) {
-            const uint8_t* p = &pixels->rgba[(static_cast<std::size_t>(y) *
-                                                  static_cast<std::size_t>(pixels->width) +
-                                              static_cast<std::size_t>(x)) *
-                                             4];
+            const uint8_t* p =
+                &pixels
+                     ->rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels->width) +
+                             static_cast<std::size_t>(x)) *
+                            4];
             canvas.FillRect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + 1),
                             static_cast<float>(y + 1),
                             {static_cast<float>(p[0]) / 255.0f, static_cast<float>(p[1]) / 255.0f,
