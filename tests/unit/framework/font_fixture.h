@@ -68,10 +68,8 @@ protected:
                                       gfx::Texture*, gfx::Texture* left, gfx::Texture* right,
                                       int step, int grey) {
             loadingSteps.push_back(step);
-            EXPECT_EQ(grey, 255);
-            EXPECT_EQ(PathOf(logo), "graphics\\textures\\load.png");
-            EXPECT_EQ(PathOf(left), "graphics\\textures\\Tarnvelo.png");
-            EXPECT_EQ(PathOf(right), "graphics\\textures\\Morvek.png");
+            loadingGreys.push_back(grey);
+            loadingLogos = {PathOf(logo), PathOf(left), PathOf(right)};
         };
         return c;
     }
@@ -107,6 +105,8 @@ protected:
     std::map<const gfx::Texture*, std::string> pathOf;
     std::set<int> packs;
     std::vector<int> loadingSteps;
+    std::vector<int> loadingGreys;
+    std::vector<std::string> loadingLogos;  // of the last loading step
 
 private:
     os::ClockSource* previousClock = nullptr;
