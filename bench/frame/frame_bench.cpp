@@ -62,14 +62,7 @@ public:
         fs::current_path(ZL_GAME_DIR);
         m_App.m_pDevice = device;
         m_App.m_GameState = GAME_STATE_PLAYING;
-        g_FontObject.Construct();
-        g_FieldObject.Construct();
-        g_GameBlockFieldObject.Construct();
-        g_GameFilesObject.Construct();
-        g_MachineObject.Construct();
-        g_EditorObject.Construct();
-        g_ExplosionsObject.Construct();
-        g_GameProgressObject.Construct();
+        m_Objects = std::make_unique<ScenePreviewObjects>();
         LoadScenePreviewResources();
         m_Folder = fs::temp_directory_path() / ("zl_bench_frame_" + std::to_string(::getpid()));
         fs::create_directories(m_Folder);
@@ -89,15 +82,7 @@ public:
     }
     ~FrameScene() {
         ReleaseScenePreviewResources();
-        g_GameBlockField.Clear();
-        g_GameProgressObject.Destroy();
-        g_ExplosionsObject.Destroy();
-        g_EditorObject.Destroy();
-        g_MachineObject.Destroy();
-        g_GameFilesObject.Destroy();
-        g_GameBlockFieldObject.Destroy();
-        g_FieldObject.Destroy();
-        g_FontObject.Destroy();
+        m_Objects.reset();
         std::error_code ignored;
         fs::remove_all(m_Folder, ignored);
         fs::current_path(m_PreviousDir, ignored);
@@ -110,6 +95,7 @@ public:
 
 private:
     CGameApp m_App;
+    std::unique_ptr<ScenePreviewObjects> m_Objects;
     fs::path m_PreviousDir;
     fs::path m_Folder;
     bool m_Loaded = false;

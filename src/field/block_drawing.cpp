@@ -2,6 +2,7 @@
 #include "field/block_drawing.h"
 
 #include <array>
+#include <vector>
 
 #include "field/block_field.h"
 #include "field/block_style.h"
@@ -10,9 +11,6 @@
 #include "framework/font.h"
 #include "game/game_app.h"
 #include "game/scene_camera.h"
-#include "platform/os/message_box.h"
-
-BlockFrameRules g_BlockFrameRules;
 
 namespace {
 
@@ -94,17 +92,11 @@ std::string BlockMeshFile(int id) {
 
 bool CBlockField::LoadMeshes() {
     m_Meshes.DestroyAll();
-    bool all = true;
-    for (int id = 0; id < kBlockMeshCount; ++id) {
-        if (!m_Meshes.AddFromFile(BlockMeshFile(id))) all = false;
-    }
+    std::vector<std::string> files;
+    for (int id = 0; id < kBlockMeshCount; ++id)
+        files.push_back(BlockMeshFile(id));
     // What loaded is drawn all the same; a missing kind draws nothing.
-    const bool cloned = m_Meshes.CloneAllToDevice();
-    if (!all) {
-        os::MessageBox("Could't load the block meshes", kGameTitle, os::MessageBoxIcon::Error);
-        return false;
-    }
-    return cloned;
+    return m_Meshes.LoadFiles(files, "Could't load the block meshes");
 }
 
 void CBlockField::AnimateBlockTransform(CBlock* block, int pass, Matrix& out, float dt) {
@@ -175,7 +167,7 @@ void CBlockField::Render(float dt) {
     device->SetTexture(0, g_Font.m_pAtlas1.get());
 
     // 2. Blocks fall into emptied cells; the blocks left are recounted.
-    if (g_BlockFrameRules.beforeDrawing) g_BlockFrameRules.beforeDrawing(*this, dt);
+    RunFrameRules(FramePhase::BeforeDrawing, dt);
 
     // 3. The water drifts diagonally at 0.25 texture widths per second.
     {
@@ -309,7 +301,7 @@ void CBlockField::Render(float dt) {
     }
 
     // 5. The level-complete test.
-    if (g_BlockFrameRules.afterDrawing) g_BlockFrameRules.afterDrawing(*this);
+    RunFrameRules(FramePhase::AfterDrawing, dt);
 
     // 6. Restored on every call, also on the frame the level completes.
     device->SetTextureStageState(0, TextureStageState::TextureTransformFlags,

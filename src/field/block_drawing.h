@@ -1,23 +1,9 @@
 #pragma once
-// What the block drawing needs besides the block field: the once-per-frame block rules that run
-// around it, the materials of its later passes, and the mesh files of the block kinds.
+// What the block drawing needs besides the block field: the materials of its later passes and
+// the mesh files of the block kinds.
 
 #include <cstdint>
-#include <functional>
 #include <string>
-
-#include "platform/gfx/types.h"
-
-class CBlockField;
-
-// The rules the block drawing runs once per drawn frame with the whole frame time: before the
-// blocks the falling toward layer 0 with the blocks-left recount, after them the level-complete
-// test. The block rules fill these in; empty members do nothing.
-struct BlockFrameRules {
-    std::function<void(CBlockField& field, float dt)> beforeDrawing;
-    std::function<void(CBlockField& field)> afterDrawing;
-};
-extern BlockFrameRules g_BlockFrameRules;
 
 // Materials of the second and third passes (the machine's materials 11, 10, 17 and 14).
 inline constexpr uint32_t kPistonPassColour = 0xFFDDDDDD;   // kind 32, pass 1

@@ -13,8 +13,8 @@
 #include <cstdint>
 
 #include "field/block.h"
-#include "field/model_list.h"
 #include "framework/list.h"
+#include "framework/mesh_list.h"
 #include "framework/static_object.h"
 #include "platform/math/matrix.h"
 
@@ -118,7 +118,7 @@ public:
     // The animation matrix of one pass of the block (the explosive pulse, the wobbler, the
     // shift of a multi-cell mesh to its centre).
     void AnimateBlockTransform(CBlock* block, int pass, math::Matrix& out, float dt);
-    CModelList m_Meshes;  // the block meshes; a block of kind k is drawn with mesh k
+    CMeshList m_Meshes;  // the block meshes; a block of kind k is drawn with mesh k
 
     int32_t m_SpawnLimitFactor = 3;  // live mixers allowed per generator block
     int32_t m_GeneratorMixers = 0;   // mixers from generator blocks still alive

@@ -4,6 +4,7 @@
 #include "field/field.h"
 #include "field/scene_models.h"
 #include "framework/font.h"
+#include "game/game_progress.h"
 #include "game/scene_camera.h"
 
 namespace {
@@ -12,12 +13,6 @@ namespace {
 constexpr float kFloorDepth = 7.2f;
 
 }  // namespace
-
-std::function<int32_t()> g_LevelNumberSource;
-
-int32_t CurrentLevelNumber() {
-    return g_LevelNumberSource ? g_LevelNumberSource() : 1;
-}
 
 int32_t FloorTextureIndex(int32_t index) {
     return index >= 0 && index < CField::kFloorCount ? index : 0;
@@ -48,7 +43,7 @@ void CField::Render() {
 
     // The rim alternates with the level number: odd levels base_1.jpg, even ones base.jpg.
     device->SetTexture(
-        0, (CurrentLevelNumber() % 2) != 0 ? g_Font.m_pBase1.get() : g_Font.m_pBase.get());
+        0, (g_GameProgress.m_Level % 2) != 0 ? g_Font.m_pBase1.get() : g_Font.m_pBase.get());
     g_SceneModels.DrawSubset(MODEL_PLANE, 0);
     device->SetTexture(
         0, g_Font.m_pFloors[static_cast<std::size_t>(FloorTextureIndex(m_FloorIndex))].get());

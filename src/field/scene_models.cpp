@@ -1,7 +1,8 @@
 #include "field/scene_models.h"
 
-#include "game/game_app.h"
-#include "platform/os/message_box.h"
+#include <iterator>
+#include <string>
+#include <vector>
 
 const char* const kSceneModelFiles[kSceneModelCount] = {
     "graphics\\models\\machine\\rocket.x",
@@ -38,20 +39,10 @@ const char* const kSceneModelFiles[kSceneModelCount] = {
     "graphics\\models\\scene\\rings.x",
 };
 
-CModelList g_SceneModels;
+CMeshList g_SceneModels;
 
 bool LoadSceneModels() {
     g_SceneModels.DestroyAll();
-    bool all = true;
-    for (const char* file : kSceneModelFiles) {
-        if (!g_SceneModels.AddFromFile(file)) all = false;
-    }
-    // The models that did load get their device copies either way, so the game goes on with
-    // them; a missing id draws nothing.
-    const bool cloned = g_SceneModels.CloneAllToDevice();
-    if (!all) {
-        os::MessageBox("Could't load the machine models", kGameTitle, os::MessageBoxIcon::Error);
-        return false;
-    }
-    return cloned;
+    const std::vector<std::string> files(std::begin(kSceneModelFiles), std::end(kSceneModelFiles));
+    return g_SceneModels.LoadFiles(files, "Could't load the machine models");
 }

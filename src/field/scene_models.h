@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "field/model_list.h"
+#include "framework/mesh_list.h"
 
 enum SceneModelId : int32_t {
     MODEL_BALL_1 = 7,
@@ -22,8 +22,9 @@ enum SceneModelId : int32_t {
 // The files of the machine's model list in id order.
 extern const char* const kSceneModelFiles[kSceneModelCount];
 
-extern CModelList g_SceneModels;
+extern CMeshList g_SceneModels;
 
-// Loads the 32 models in id order and makes their device copies. When a file fails: the message
-// "Could't load the machine models" (game title, error icon) and false; the rest still load.
+// Loads the 32 models in id order and makes their device copies. When files fail: the message
+// "Could't load the machine models" with the failed files (game title, error icon) and false;
+// the rest still load and draw.
 bool LoadSceneModels();

@@ -4,6 +4,7 @@
 
 #include "framework/input.h"
 #include "game/game_app.h"
+#include "game/game_progress.h"
 
 float g_SceneYaw = 0.0f;
 float g_ScenePitch = 0.0f;
@@ -101,8 +102,8 @@ void ApplyMouseLook(int32_t dx, int32_t dy, int gameState) {
     }
 }
 
-void UpdateMouseLook(bool introFlightRunning) {
-    if (introFlightRunning || !g_Input.IsMouseButtonDown(kRightMouseButton)) return;
+void UpdateMouseLook() {
+    if (g_GameProgress.m_IntroFlight != 0 || !g_Input.IsMouseButtonDown(kRightMouseButton)) return;
     ApplyMouseLook(g_Input.m_MouseState.lX, g_Input.m_MouseState.lY, CurrentGameState());
 }
 

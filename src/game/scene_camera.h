@@ -53,7 +53,7 @@ struct CameraShake {
 void UpdateCameraMatrices(const CameraShake& shake = {});
 
 // Turns the scene while the right mouse button is held and no intro flight runs.
-void UpdateMouseLook(bool introFlightRunning);
+void UpdateMouseLook();
 // One poll's turn by the mouse deltas, with the clamps of the game state.
 void ApplyMouseLook(int32_t dx, int32_t dy, int gameState);
 

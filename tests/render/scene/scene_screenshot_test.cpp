@@ -108,14 +108,7 @@ protected:
         ASSERT_NE(device, nullptr) << error;
         app.m_pDevice = device.get();
         app.m_GameState = GAME_STATE_PLAYING;
-        g_FontObject.Construct();
-        g_FieldObject.Construct();
-        g_GameBlockFieldObject.Construct();
-        g_GameFilesObject.Construct();
-        g_MachineObject.Construct();
-        g_EditorObject.Construct();
-        g_ExplosionsObject.Construct();
-        g_GameProgressObject.Construct();
+        objects = std::make_unique<ScenePreviewObjects>();
         EXPECT_TRUE(LoadScenePreviewResources());
         // Only the level-page previews may be missing (the level packs come separately).
         for (const std::string& m : messages)
@@ -125,15 +118,7 @@ protected:
     }
     void TearDown() override {
         ReleaseScenePreviewResources();
-        g_GameBlockField.Clear();
-        g_GameProgressObject.Destroy();
-        g_ExplosionsObject.Destroy();
-        g_EditorObject.Destroy();
-        g_MachineObject.Destroy();
-        g_GameFilesObject.Destroy();
-        g_GameBlockFieldObject.Destroy();
-        g_FieldObject.Destroy();
-        g_FontObject.Destroy();
+        objects.reset();
         app.m_pDevice = nullptr;
         device.reset();
         std::error_code ignored;
@@ -205,6 +190,7 @@ protected:
 
     CGameApp app;
     std::unique_ptr<gfx::GlDevice> device;
+    std::unique_ptr<ScenePreviewObjects> objects;
     std::vector<std::string> messages;
     fs::path previousDir;
     fs::path levelFolder;

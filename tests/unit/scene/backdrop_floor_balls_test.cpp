@@ -4,6 +4,7 @@
 #include "field/ball_drawing.h"
 #include "field/device_material.h"
 #include "field/field_render.h"
+#include "game/game_progress.h"
 #include "unit/scene/scene_fixture.h"
 
 namespace scenetest {
@@ -101,7 +102,7 @@ TEST_F(SceneDrawingTest, FloorDrawsTheRimByLevelAndTheFloorTextureByIndex) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
-        g_LevelNumberSource = [&] { return c.level; };
+        g_GameProgress.m_Level = static_cast<uint8_t>(c.level);
         g_Field.m_FloorIndex = c.floor;
         device.ClearRecording();
         g_Field.Render();
@@ -120,7 +121,6 @@ TEST_F(SceneDrawingTest, FloorDrawsTheRimByLevelAndTheFloorTextureByIndex) {
             EXPECT_FALSE(d[i].state.IsOn(gfx::RenderState::AlphaBlendEnable));
         }
     }
-    g_LevelNumberSource = nullptr;
     EXPECT_EQ(device.GetTexture(0), nullptr);
 }
 

@@ -1,11 +1,13 @@
 // The block drawing on the recording device: for each kind of block the subsets drawn with
 // their materials, textures and world matrices; the precedence of the overriding matrices; the
 // texture set once for equal cells; the states around the drawing.
+#include <filesystem>
 #include <functional>
 
 #include "field/block_drawing.h"
 #include "field/block_style.h"
 #include "field/device_material.h"
+#include "game/game_progress.h"
 #include "unit/scene/level_fixture.h"
 
 namespace scenetest {
@@ -339,22 +341,17 @@ TEST_F(BlockDrawingTest, HiddenAndRemovedBlocksAreNotDrawnButDestroyedOnesStillA
     EXPECT_TRUE(Draws()[0].state.IsOn(gfx::RenderState::AlphaBlendEnable));
 }
 
-TEST_F(BlockDrawingTest, StatesAreSetBeforeAndRestoredAfterAroundTheFrameRules) {
-    LoadBlocks({Block(0, 0, 0, 0)});
-    std::vector<std::string> order;
-    g_BlockFrameRules.beforeDrawing = [&](CBlockField&, float dt) {
-        EXPECT_FLOAT_EQ(dt, kDt);
-        EXPECT_TRUE(device.Draws().empty());
-        order.push_back("falling");
-    };
-    g_BlockFrameRules.afterDrawing = [&](CBlockField&) {
-        EXPECT_EQ(device.Draws().size(), 1u);
-        order.push_back("level complete");
-    };
+TEST_F(BlockDrawingTest, StatesAreSetAndRestoredAlsoOnTheFrameTheLevelCompletes) {
+    // Only an indestructible block is left: the level-complete test after the drawing arms the
+    // level-end countdown; the recount before it has run too.
+    LoadBlocks({Block(0, 0, 0, 63)});
+    g_GameProgress.m_DelayAfterLevel = 4.0f;
+    g_GameProgress.m_LevelEndCountdown = 0.0f;
+    g_GameBlockField.m_BlocksLeft = 99;
     device.SetSamplerState(0, gfx::SamplerState::AddressU, gfx::TextureAddress::Mirror);
     g_GameBlockField.Render(kDt);
-    g_BlockFrameRules = {};
-    EXPECT_EQ(order, (std::vector<std::string>{"falling", "level complete"}));
+    EXPECT_FLOAT_EQ(g_GameProgress.m_LevelEndCountdown, 4.0f);
+    EXPECT_EQ(g_GameBlockField.m_BlocksLeft, 0);
 
     const gfx::DeviceState& at = Draws().at(0).state;
     EXPECT_EQ(at.Get(gfx::RenderState::CullMode), static_cast<uint32_t>(gfx::Cull::CCW));
@@ -431,12 +428,16 @@ TEST_F(BlockDrawingTest, BlockMeshFilesFollowTheLoadOrder) {
     EXPECT_EQ(BlockMeshFile(100), "");
 }
 
-TEST_F(BlockDrawingTest, MissingBlockMeshesAreReported) {
-    // The scratch folder holds no meshes.
+TEST_F(BlockDrawingTest, AMissingBlockMeshIsReportedAndTheOthersStillDraw) {
+    std::filesystem::remove(scratch.Root() / "graphics/models/blocks/block_2.x");
     EXPECT_FALSE(g_GameBlockField.LoadMeshes());
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "Could't load the block meshes");
+    EXPECT_EQ(messages[0].rfind("Could't load the block meshes", 0), 0u) << messages[0];
     EXPECT_EQ(g_GameBlockField.m_Meshes.Count(), 100);
+    LoadBlocks({Block(0, 0, 0, 1), Block(1, 0, 0, 0)});  // kind 1 has no mesh now
+    g_GameBlockField.Render(kDt);
+    ASSERT_EQ(Draws().size(), 1u);
+    EXPECT_EQ(Draws()[0].id, 0);
 }
 
 }  // namespace

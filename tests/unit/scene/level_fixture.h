@@ -4,13 +4,8 @@
 
 #include <vector>
 
-#include "editor/editor.h"
-#include "effects/explosion_manager.h"
 #include "field/game_files.h"
-#include "game/game_progress.h"
-#include "machine/machine.h"
 #include "unit/scene/scene_fixture.h"
-#include "unit/scratch_folder.h"
 
 namespace scenetest {
 
@@ -18,20 +13,7 @@ class LevelSceneFixture : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        g_GameFilesObject.Construct();
-        g_MachineObject.Construct();
-        g_EditorObject.Construct();
-        g_ExplosionsObject.Construct();
-        g_GameProgressObject.Construct();
         scratch.MakeFolder("pack");
-    }
-    void TearDown() override {
-        g_GameProgressObject.Destroy();
-        g_ExplosionsObject.Destroy();
-        g_EditorObject.Destroy();
-        g_MachineObject.Destroy();
-        g_GameFilesObject.Destroy();
-        SceneFixture::TearDown();
     }
 
     // Loads a 10 x 10 x 10 level of these blocks into g_GameBlockField.
@@ -65,8 +47,6 @@ protected:
             out.push_back(g_GameBlockField.m_Blocks.Current());
         return out;
     }
-
-    ScratchFolder scratch;
 };
 
 }  // namespace scenetest

@@ -1,24 +1,30 @@
 #pragma once
 // The scene renderers on a recording device: a game application in the playing state whose
-// device is the recorder, g_Font's texture set loaded from stand-in textures (each remembers its
-// path), and stand-in models: every subset s of model k is one triangle whose normals carry
-// (list, k, s), so each recorded draw tells which model and subset it drew.
+// device is the recorder, the game objects, g_Font's texture set loaded from stand-in textures
+// (each remembers its path), and stand-in model files in a scratch folder: every subset s of
+// model k is one triangle whose normals carry (list, k, s), so each recorded draw tells which
+// model and subset it drew.
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "field/block_drawing.h"
 #include "field/block_field.h"
 #include "field/field.h"
 #include "field/scene_models.h"
 #include "framework/font.h"
 #include "game/game_app.h"
 #include "game/scene_camera.h"
+#include "game/scene_preview.h"
 #include "platform/gfx/recording_device.h"
 #include "platform/os/message_box.h"
+#include "platform/os/paths.h"
+#include "unit/scratch_folder.h"
 
 namespace scenetest {
 
@@ -34,26 +40,32 @@ inline gfx::PresentParameters ScreenParams() {
     return p;
 }
 
-// A model with kSubsetsPerModel one-triangle subsets tagged (list, id, subset).
-inline xfile::Mesh TaggedModel(int list, int id) {
-    xfile::Mesh m;
-    for (uint32_t s = 0; s < kSubsetsPerModel; ++s) {
-        const auto base = static_cast<uint32_t>(m.vertices.size());
-        for (int v = 0; v < 3; ++v) {
-            xfile::Vertex vx{};
-            vx.position[0] = static_cast<float>(v);
-            vx.position[1] = static_cast<float>(v == 2);
-            vx.normal[0] = static_cast<float>(list);
-            vx.normal[1] = static_cast<float>(id);
-            vx.normal[2] = static_cast<float>(s);
-            m.vertices.push_back(vx);
-        }
-        for (uint32_t v = 0; v < 3; ++v)
-            m.indices.push_back(static_cast<uint16_t>(base + v));
-        m.subsets.push_back({s, 1, base, 3});
-        m.materials.push_back({});
-    }
-    return m;
+// The text ".x" file of a model with kSubsetsPerModel one-triangle subsets whose normals carry
+// (list, id, subset).
+inline std::string TaggedModelFile(int list, int id) {
+    std::ostringstream x;
+    const uint32_t n = kSubsetsPerModel;
+    x << "xof 0303txt 0032\nMesh M {\n " << 3 * n << ";\n";
+    for (uint32_t v = 0; v < 3 * n; ++v)
+        x << " " << (v % 3) << ";" << (v % 3 == 2 ? 1 : 0) << ";0;" << (v + 1 < 3 * n ? "," : ";")
+          << "\n";
+    x << " " << n << ";\n";
+    for (uint32_t f = 0; f < n; ++f)
+        x << " 3;" << 3 * f << "," << 3 * f + 1 << "," << 3 * f + 2 << ";"
+          << (f + 1 < n ? "," : ";") << "\n";
+    x << " MeshNormals {\n  " << n << ";\n";
+    for (uint32_t f = 0; f < n; ++f)
+        x << "  " << list << ";" << id << ";" << f << ";" << (f + 1 < n ? "," : ";") << "\n";
+    x << "  " << n << ";\n";
+    for (uint32_t f = 0; f < n; ++f)
+        x << "  3;" << f << "," << f << "," << f << ";" << (f + 1 < n ? "," : ";") << "\n";
+    x << " }\n MeshMaterialList {\n  " << n << ";\n  " << n << ";\n  ";
+    for (uint32_t f = 0; f < n; ++f)
+        x << f << (f + 1 < n ? "," : ";;\n");
+    for (uint32_t f = 0; f < n; ++f)
+        x << "  Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; }\n";
+    x << " }\n}\n";
+    return x.str();
 }
 
 // One recorded draw as the scene tests read it.
@@ -80,9 +92,6 @@ protected:
             [this](const os::MessageBoxCall& call) { messages.push_back(call.text); });
         app.m_pDevice = &device;
         app.m_GameState = GAME_STATE_PLAYING;
-        g_FieldObject.Construct();
-        g_GameBlockFieldObject.Construct();
-        g_FontObject.Construct();
         CFontContext c;
         c.device = [this] { return &device; };
         c.loadTexture = [this](gfx::Device& d, const std::string& path, gfx::ImageInfo* info) {
@@ -94,13 +103,14 @@ protected:
         g_Font.SetContext(std::move(c));
         g_Font.LoadAll(false);
 
-        for (int id = 0; id < 100; ++id)
-            g_GameBlockField.m_Meshes.AddMesh(TaggedModel(kBlockList, id));
-        g_GameBlockField.m_Meshes.CloneAllToDevice();
-        g_SceneModels.DestroyAll();
+        // The models, loaded by the game's own loaders from the scratch folder.
+        for (int id = 0; id < kBlockMeshCount; ++id)
+            scratch.Write(os::NormalizePath(BlockMeshFile(id)), TaggedModelFile(kBlockList, id));
         for (int id = 0; id < kSceneModelCount; ++id)
-            g_SceneModels.AddMesh(TaggedModel(kSceneList, id));
-        g_SceneModels.CloneAllToDevice();
+            scratch.Write(os::NormalizePath(kSceneModelFiles[id]), TaggedModelFile(kSceneList, id));
+        EXPECT_TRUE(g_GameBlockField.LoadMeshes());
+        EXPECT_TRUE(LoadSceneModels());
+        EXPECT_TRUE(messages.empty());
 
         g_SceneYaw = 0.3f;
         g_ScenePitch = 0.2f;
@@ -112,11 +122,7 @@ protected:
     void TearDown() override {
         g_SceneModels.DestroyAll();
         g_GameBlockField.m_Meshes.DestroyAll();
-        g_GameBlockField.Clear();
         g_Font.ReleaseAll();
-        g_FontObject.Destroy();
-        g_GameBlockFieldObject.Destroy();
-        g_FieldObject.Destroy();
         g_SceneYaw = g_ScenePitch = g_SceneRoll = 0.0f;
         os::SetMessageBoxSink(previousSink);
     }
@@ -148,8 +154,10 @@ protected:
         return out;
     }
 
+    ScratchFolder scratch;
     gfx::RecordingDevice device{ScreenParams()};
     CGameApp app;
+    ScenePreviewObjects objects;
     std::map<const gfx::Texture*, std::string> pathOf;
     std::vector<std::string> messages;
 
