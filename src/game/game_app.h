@@ -6,6 +6,8 @@
 #include <string>
 
 #include "framework/graphics_app.h"
+#include "framework/static_object.h"
+#include "menus/profile.h"
 
 enum GameState {
     GAME_STATE_START = 0,
@@ -35,9 +37,16 @@ public:
     static constexpr const char* kDefaultPackFolder = "levels\\";
 
     std::string m_SettingsFolder;  // the per-user settings folder, ending with a separator
+    std::array<CProfile, MAX_PROFILES> m_Profiles{};  // the player profiles
+    int32_t m_CurrentProfile = -1;  // index of the current profile, -1 for none
+    int32_t m_LastProfile = -1;     // index of the last used profile, -1 for none
+    int32_t m_ProfileOnEntry = -1;  // profile index remembered when the players screen opens
     int32_t m_PackIndex = 0;       // current level pack 0..3
     std::array<uint8_t, kPackCount - 1> m_PackPresent{};  // packs 2, 3 and 4 are present
+    int32_t m_EditorEnabled = 0;  // the level editor is reachable
     uint8_t m_bEnglish = 1;  // 1: the English data files, 0: the Russian ones
+    // The 2D scale factors sx, sy that all screen layout multiplies by.
+    std::array<float, 2> m_UiScale{1.0f, 1.0f};
     int m_GameState = GAME_STATE_START;
     // Folder of each level pack, relative to the game folder and ending with a separator.
     std::array<std::string, kPackCount> m_PackFolders{kDefaultPackFolder, kDefaultPackFolder,
@@ -46,3 +55,5 @@ public:
 protected:
     int GameStateForTiming() const override { return m_GameState; }
 };
+
+ZL_DECLARE_STATIC_OBJECT(CGameApp, g_GameApp);
