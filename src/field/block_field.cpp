@@ -116,6 +116,28 @@ void CBlockField::PropagateSwitch(CBlock* s) {
     }
 }
 
+int32_t CBlockField::GetStyleMeshAndRotation(CBlock* block, int* passes, Float3& rotation,
+                                             float dt) {
+    if (block->m_Style == STYLE_WOBBLER && passes != nullptr) *passes = 2;
+    const int32_t style = block->m_Style;
+    if ((style >= 88 && style <= 91) || style == 298 || style == 299 || style == 302 ||
+        style == 303) {
+        block->m_Passes = 2;
+    }
+    const BlockStyle* row = FindBlockStyle(style);
+    if (row == nullptr) {
+        rotation = {0.0f, 0.0f, 0.0f};
+        return -1;
+    }
+    if (row->kind == BLOCK_KIND_SPINNER) {
+        block->m_Angle += dt * block->m_Rate;
+        rotation = {0.0f, block->m_Angle, 0.0f};
+    } else {
+        rotation = row->rotation;
+    }
+    return row->kind;
+}
+
 void CBlockField::ResetStyle237Materials() {
     for (auto* node = m_Blocks.head; node != nullptr; node = node->next) {
         if (node->element->m_Style == STYLE_BOX) node->element->ResetBoxMaterials();

@@ -48,6 +48,13 @@ public:
     // destroyed) lets go. See block_field.cpp.
     void PropagateSwitch(CBlock* switchBlock);
 
+    // The style table for the editor's view: the mesh id (the kind; -1 for a code without a
+    // row), 2 written to *passes for the wobbler, the block's m_Passes set to 2 for styles
+    // 88-91, 298, 299, 302 and 303, and the mesh's yaw, pitch and roll in `rotation` (the view
+    // builds its matrix from them). A spinner instead turns: m_Angle grows by dt x m_Rate and is
+    // the pitch. The block's style is left as it is.
+    int32_t GetStyleMeshAndRotation(CBlock* block, int* passes, Float3& rotation, float dt);
+
     // The parachute materials of every style-237 block back to their initial colours.
     void ResetStyle237Materials();
 

@@ -209,7 +209,9 @@ LevelBlock CGameFiles::LevelBlockFromBlock(const CBlock& block) {
     out.row = TruncatedWord(block.m_Cell[1]);
     out.layer = TruncatedWord(block.m_Cell[2]);
     out.style = static_cast<uint16_t>(block.m_Style);
-    out.bonusField = static_cast<uint16_t>(block.m_Bonus + 1);
+    // -1 none, 0..28 distributed, 29..57 pinned; anything else is saved as no bonus.
+    out.bonusField =
+        block.m_Bonus >= -1 && block.m_Bonus <= 57 ? static_cast<uint16_t>(block.m_Bonus + 1) : 0;
     out.colour = block.m_Colour;
     out.textureWord = LevelBlock::MakeTextureWord(static_cast<uint32_t>(block.m_TexCell[0]),
                                                   static_cast<uint32_t>(block.m_TexCell[1]),

@@ -180,6 +180,35 @@ TEST_F(BlockFieldTest, GridInvariantHoldsThroughPlacingFreeingAndClearing) {
     EXPECT_FLOAT_EQ(field.m_SoundThrottle, 0.5f);
 }
 
+TEST_F(BlockFieldTest, StyleMeshAndRotationForTheEditorView) {
+    struct Case {
+        int style, mesh, passesOut, blockPasses;
+    };
+    // passesOut -1: the argument is not written; blockPasses: m_Passes afterwards (from 1).
+    const Case cases[] = {{0, 0, -1, 1},   {15, 15, 2, 1},   {88, 37, -1, 2}, {303, 95, -1, 2},
+                          {97, 42, -1, 1}, {312, -1, -1, 1}, {999, -1, -1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        CBlock b;
+        b.m_Style = c.style;
+        int passes = -1;
+        Float3 rotation{9, 9, 9};
+        EXPECT_EQ(field.GetStyleMeshAndRotation(&b, &passes, rotation, 0.1f), c.mesh);
+        EXPECT_EQ(passes, c.passesOut);
+        EXPECT_EQ(b.m_Passes, c.blockPasses);
+        EXPECT_EQ(b.m_Style, c.style);
+        const BlockStyle* row = FindBlockStyle(c.style);
+        EXPECT_EQ(rotation, row != nullptr ? row->rotation : (Float3{0, 0, 0}));
+    }
+    CBlock spinner;
+    spinner.m_Style = 14;
+    Float3 rotation{};
+    field.GetStyleMeshAndRotation(&spinner, nullptr, rotation, 0.5f);
+    field.GetStyleMeshAndRotation(&spinner, nullptr, rotation, 0.5f);
+    EXPECT_FLOAT_EQ(spinner.m_Angle, 5.0f) << "rate 5 for a second";
+    EXPECT_EQ(rotation, (Float3{0, 5.0f, 0}));
+}
+
 TEST_F(BlockFieldTest, ResetStyle237MaterialsTouchesOnlyBoxes) {
     CBlock* box = Place(STYLE_BOX, 0, 0, 0);
     CBlock* other = Place(0, 5, 0, 0);

@@ -198,6 +198,29 @@ TEST_F(LevelLoading, HitsAndPassesByStyleAndHiddenState) {
     EXPECT_TRUE(GridMatchesBlocks(g_GameBlockField));
 }
 
+TEST_F(LevelLoading, AFullGridAndBlocksReachingTheLastCellsLoad) {
+    LevelRecord r;
+    r.columns = r.rows = r.layers = 20;
+    for (uint32_t c = 0; c < 20; ++c)
+        for (uint32_t row = 0; row < 20; ++row)
+            for (uint32_t l = 0; l < 20; ++l)
+                r.blocks.push_back({c, row, l, 0, 0, 0xFFFFFFFF, 0, 10});
+    WriteLevel("level_1.bbl", r);
+    ASSERT_EQ(Load(), CGameFiles::LevelLoadResult::Loaded);
+    EXPECT_EQ(Blocks().size(), 8000u);
+    EXPECT_EQ(g_GameBlockField.GridCell(19, 19, 19), 10);
+    EXPECT_TRUE(GridMatchesBlocks(g_GameBlockField));
+
+    g_GameBlockField.Clear();
+    r.blocks = {{17, 19, 17, 166, 0, 0xFFFFFFFF, 0, 10},  // 3 columns, 1 row, 3 layers
+                {19, 8, 8, 310, 0, 0xFFFFFFFF, 0, 10}};   // 1 column, 4 rows, 4 layers
+    WriteLevel("level_1.bbl", r);
+    ASSERT_EQ(Load(), CGameFiles::LevelLoadResult::Loaded);
+    EXPECT_EQ(g_GameBlockField.GridCell(19, 19, 19), 10);
+    EXPECT_EQ(g_GameBlockField.GridCell(19, 11, 11), 10);
+    EXPECT_TRUE(GridMatchesBlocks(g_GameBlockField));
+}
+
 TEST_F(LevelLoading, BonusFieldsGiveTheBonusKind) {
     struct Case {
         uint32_t field;
