@@ -11,8 +11,11 @@ namespace {
 
 constexpr const char* kSection = "config";
 
+// A setting in tenths. The profile reader gives negative numbers as their 32-bit pattern; a
+// negative value cannot mean anything here and falls back to the default.
 uint32_t ReadSetting(const char* key, uint32_t fallback, const std::string& path) {
-    return os::GetPrivateProfileInt(kSection, key, fallback, path);
+    const auto value = static_cast<int32_t>(os::GetPrivateProfileInt(kSection, key, fallback, path));
+    return value < 0 ? fallback : static_cast<uint32_t>(value);
 }
 
 // A width or a width step of 0 would divide by zero in the width tests and the scale: such a
