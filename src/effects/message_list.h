@@ -31,8 +31,8 @@ public:
     bool Add(int32_t type, int32_t index, const std::string& text, uint32_t argb, float size,
              const Float3& start, const Float3& middle, const Float3& end, float blink) {
         auto* node = new CListNode<CFloatingMessage>;
-        node->element = new CFloatingMessage{type, index, text, argb, size, start, middle, end,
-                                             blink};
+        node->element =
+            new CFloatingMessage{type, index, text, argb, size, start, middle, end, blink};
         m_Messages.Append(node);
         ++m_Count;
         return true;

@@ -354,7 +354,8 @@ void CGameProgress::WaitForGameOverKey() {
     const bool buttonDown = g_Input.IsMouseButtonDown(0) || g_Input.IsMouseButtonDown(1);
     if (m_GameOverInputHeld != 0) {
         bool anyKeyDown = false;
-        for (uint8_t key : g_Input.m_KeyState) anyKeyDown = anyKeyDown || (key & platform::kDownBit);
+        for (uint8_t key : g_Input.m_KeyState)
+            anyKeyDown = anyKeyDown || (key & platform::kDownBit);
         if (!anyKeyDown && !buttonDown) m_GameOverInputHeld = 0;
         return;
     }

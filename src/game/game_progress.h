@@ -80,8 +80,8 @@ public:
     std::string m_LevelText;
     std::string m_LivesText;
     std::string m_ScoreText;
-    uint8_t m_NewGame = 0;   // the next StartLevel starts a new game
-    uint8_t m_GameOver = 0;  // the game is over and waits for a key or click
+    uint8_t m_NewGame = 0;              // the next StartLevel starts a new game
+    uint8_t m_GameOver = 0;             // the game is over and waits for a key or click
     float m_PlaneCountdown = 0.0f;      // seconds to the next block-dropping plane
     float m_BaseCameraDistance = 0.0f;  // camera distance that fits the level
     float m_DelayAfterLevel = 0.0f;     // seconds between a completed level and the next

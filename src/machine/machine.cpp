@@ -14,7 +14,8 @@ constexpr const char* kSection = "config";
 // A setting in tenths. The profile reader gives negative numbers as their 32-bit pattern; a
 // negative value cannot mean anything here and falls back to the default.
 uint32_t ReadSetting(const char* key, uint32_t fallback, const std::string& path) {
-    const auto value = static_cast<int32_t>(os::GetPrivateProfileInt(kSection, key, fallback, path));
+    const auto value =
+        static_cast<int32_t>(os::GetPrivateProfileInt(kSection, key, fallback, path));
     return value < 0 ? fallback : static_cast<uint32_t>(value);
 }
 
@@ -37,7 +38,8 @@ CMachine::Settings CMachine::ReadSettings() {
     const Settings defaults;
     Settings s;
     s.height = ReadSetting("height", defaults.height, path);
-    s.baseWidth = PositiveOr(ReadSetting("base_width", defaults.baseWidth, path), defaults.baseWidth);
+    s.baseWidth =
+        PositiveOr(ReadSetting("base_width", defaults.baseWidth, path), defaults.baseWidth);
     s.deltaWidth =
         PositiveOr(ReadSetting("delta_width", defaults.deltaWidth, path), defaults.deltaWidth);
     s.maxWidth = ReadSetting("max_width", defaults.maxWidth, path);
@@ -107,7 +109,8 @@ void CMachine::ResetForNewGame() {
 
 void CMachine::ChangeWidth(bool grow) {
     if (grow) {
-        if ((m_MaxHalfWidth - m_HalfWidth) / m_WidthStep + 2.0f > static_cast<float>(m_WidthLevel)) {
+        if ((m_MaxHalfWidth - m_HalfWidth) / m_WidthStep + 2.0f >
+            static_cast<float>(m_WidthLevel)) {
             ++m_WidthLevel;
             m_WidthPending += m_WidthStep / m_BaseHalfWidth;
         }

@@ -93,11 +93,11 @@ public:
     // The fire input's press query: the first mouse button, else the Space key.
     static bool FirePressed();
 
-    Float3 m_Position{};    // centre; y and z stay fixed during play, x moves
+    Float3 m_Position{};  // centre; y and z stay fixed during play, x moves
     float m_HalfWidth = 15.0f;
     float m_Height = 1.4f;  // half height of the machine's band
     float m_ShakeClock = 0.0f;
-    float m_ShieldTime = 0.0f;  // seconds of shield left, 0 = none
+    float m_ShieldTime = 0.0f;           // seconds of shield left, 0 = none
     field::Material m_ShieldMaterial{};  // its diffuse and ambient alpha show the shield
     float m_ShieldPulseDirection = 1.0f;
     field::Material m_AimMaterial{};
@@ -117,7 +117,7 @@ public:
     float m_LastMoveX = 0.0f;       // x distance moved in the last update step
     float m_WidthSpeed = 20.0f;     // width animation, scale units per second
     int32_t m_WidthLevel = 0;
-    float m_Dip = 0.0f;  // vertical dip of the body after a ball bounce
+    float m_Dip = 0.0f;          // vertical dip of the body after a ball bounce
     int32_t m_DipDirection = 0;  // -1 starts a dip
     uint8_t m_Magnet = 0;        // a touching ball is caught
     float m_MagnetTime = 0.0f;   // seconds of magnet left

@@ -11,7 +11,8 @@
 
 void CMachine::FinishLevel() {
     const std::size_t pack = static_cast<std::size_t>(g_GameApp.m_PackIndex & 3);
-    const bool last = g_GameFiles.IsLastLevel(g_GameApp.m_PackFolders[pack], g_GameProgress.m_Level);
+    const bool last =
+        g_GameFiles.IsLastLevel(g_GameApp.m_PackFolders[pack], g_GameProgress.m_Level);
 
     constexpr uint32_t kWhite = 0xFFFFFFFF;
     const float size = 0.5f * g_GameApp.m_UiScale[0];

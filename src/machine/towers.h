@@ -11,10 +11,10 @@ class CBlock;
 
 class CTowers {
 public:
-    uint8_t m_Armed = 0;                 // a lost ball is to be shot at
-    uint8_t m_Active = 0;                // the towers may fire at a block now
-    float m_ActiveTime = 0.0f;           // seconds of block shooting left
-    CBlock* m_TargetRight = nullptr;     // each tower's target block, or null
+    uint8_t m_Armed = 0;              // a lost ball is to be shot at
+    uint8_t m_Active = 0;             // the towers may fire at a block now
+    float m_ActiveTime = 0.0f;        // seconds of block shooting left
+    CBlock* m_TargetRight = nullptr;  // each tower's target block, or null
     CBlock* m_TargetLeft = nullptr;
     // Aim directions of the right and the left head; the level start points them down
     // (flow branch).

@@ -48,9 +48,9 @@ TEST_F(BonusWiring, TheDelayReadsTheBallModesTheBallCountAndTheFlyingObjects) {
         {"super-shot shake", [] { g_Machine.m_ShakeCount = 5; }, {false, false, true}},
         {"three balls", [] { g_BallSet.m_BallCount = 3; }, {false, false, false, 3}},
         {"bomber", [] { g_Machine.m_BomberFlying = 1; }, {false, false, false, 1, true}},
-        {"missile", [] { g_Machine.m_MissileFlying = 1; },
-         {false, false, false, 1, false, true}},
-        {"ion beam", [] { g_Machine.m_IonBeamFlying = 1; },
+        {"missile", [] { g_Machine.m_MissileFlying = 1; }, {false, false, false, 1, false, true}},
+        {"ion beam",
+         [] { g_Machine.m_IonBeamFlying = 1; },
          {false, false, false, 1, false, false, true}},
     };
     for (const DelayCase& c : cases) {

@@ -124,8 +124,9 @@ protected:
                          std::to_string(delayAfterLevel) + "\n");
         // A ball fast enough to play: 100 units per second.
         folder.Write("data/balls.ini", "[ball]\nstart_speed=1000\nmin_speed=300\n");
-        folder.Write("data/text.ini", "[panel]\nitem_1=\"Level: \"\nitem_2=\"Lives: \"\nitem_3=\"Score: \"\n"
-                                      "[high_scores]\nitem_1=Nobody\n");
+        folder.Write("data/text.ini",
+                     "[panel]\nitem_1=\"Level: \"\nitem_2=\"Lives: \"\nitem_3=\"Score: \"\n"
+                     "[high_scores]\nitem_1=Nobody\n");
     }
 
     // A level of `columns` x `rows` cells with one plain block at each given (column, row).
@@ -140,8 +141,7 @@ protected:
         return r;
     }
     void WriteLevel(int number, const LevelRecord& record, const std::string& pack = "levels") {
-        folder.WriteBytes(pack + "/level_" + std::to_string(number) + ".bbl",
-                          ::WriteLevel(record));
+        folder.WriteBytes(pack + "/level_" + std::to_string(number) + ".bbl", ::WriteLevel(record));
     }
 
     static int BlockCount() {

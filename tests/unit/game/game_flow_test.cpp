@@ -29,8 +29,7 @@ protected:
         Frame(FIXED_TIME_STEP);
         ASSERT_EQ(g_BallSet.m_BallCount, 0);
         // The ball set waits half a second on the time source before the handler runs.
-        for (int i = 0; i < 60 && g_BallSet.m_BallCount == 0 && g_GameProgress.m_GameOver == 0;
-             ++i)
+        for (int i = 0; i < 60 && g_BallSet.m_BallCount == 0 && g_GameProgress.m_GameOver == 0; ++i)
             Frame(FIXED_TIME_STEP);
     }
 };
@@ -55,7 +54,9 @@ TEST_F(GameFlow, LevelStartResetsEveryPlayingObject) {
         {"sound throttle", [] { g_GameBlockField.m_SoundThrottle = 0.1f; },
          [] { return g_GameBlockField.m_SoundThrottle == 0.0f; }},
         {"blocks of the old level", [] { g_GameBlockField.AddBlock(100, 100, 0); },
-         [] { return g_GameBlockField.FindBlockAt({100, 100, 0}) == nullptr; }},
+         [] {
+             return g_GameBlockField.FindBlockAt({100, 100, 0}) == nullptr;
+         }},
         {"bonuses", [] { g_Bonuses.AddBonus(0, 0, 0, 3, false); },
          [] { return g_Bonuses.m_Count == 0 && g_Bonuses.m_NextDropTimer == 3.5f; }},
         {"mixers", [] { g_Mixers.Spawn(0, 1, 0, 0, 0, 0, 0, false); },
@@ -92,14 +93,20 @@ TEST_F(GameFlow, LevelStartResetsEveryPlayingObject) {
              return g_Machine.m_Dip == 0.0f && g_Machine.m_DipDirection == 0 &&
                     g_Machine.m_Recoil == 0.0f && g_Machine.m_RecoilDirection == 0;
          }},
-        {"break-apart", [] { g_Machine.m_BreakingApart = 1; g_Machine.m_BreakApartValue = 3.0f; },
+        {"break-apart",
+         [] {
+             g_Machine.m_BreakingApart = 1;
+             g_Machine.m_BreakApartValue = 3.0f;
+         },
          [] { return g_Machine.m_BreakingApart == 0 && g_Machine.m_BreakApartValue == 255.0f; }},
         {"charge pulse",
          [] {
              g_Machine.m_ChargePulse = 0.3f;
              g_Machine.m_ChargePulseDirection = 1.0f;
          },
-         [] { return g_Machine.m_ChargePulse == 1.0f && g_Machine.m_ChargePulseDirection == -1.0f; }},
+         [] {
+             return g_Machine.m_ChargePulse == 1.0f && g_Machine.m_ChargePulseDirection == -1.0f;
+         }},
         {"plane countdown", [] { g_GameProgress.m_PlaneCountdown = 2.0f; },
          [] { return g_GameProgress.m_PlaneCountdown == 45.0f; }},
         {"bonus choice",
@@ -164,8 +171,8 @@ TEST_F(GameFlow, LevelStartLoadsTheLevelAndStartsAnIntroFlightOfKindTwoOrThree) 
     Frame(FIXED_TIME_STEP);
     ASSERT_NE(FirstBall(), nullptr);
     EXPECT_EQ(FirstBall()->m_Stuck, 1);
-    EXPECT_FLOAT_EQ(FirstBall()->m_Position[1], g_Machine.m_Position[1] + g_Machine.m_Height +
-                                                   g_BallSet.m_Radius1);
+    EXPECT_FLOAT_EQ(FirstBall()->m_Position[1],
+                    g_Machine.m_Position[1] + g_Machine.m_Height + g_BallSet.m_Radius1);
     EXPECT_EQ(MessageKeys(), (std::vector<std::string>{"1/0", "-1/0"}));
 }
 
@@ -337,8 +344,8 @@ TEST_F(GameFlow, ARightClickAlsoAcknowledgesTheGameOverAndALowScoreIsNotWritten)
     full.Read(std::nullopt, 0, "Best");
     for (auto& s : full.scores)
         s = "2000";
-    ASSERT_TRUE(os::WriteFileAtomically(g_GameApp.m_SettingsFolder + "HighScores.dat",
-                                        full.Encode()));
+    ASSERT_TRUE(
+        os::WriteFileAtomically(g_GameApp.m_SettingsFolder + "HighScores.dat", full.Encode()));
     const auto before = os::ReadWholeFile(g_GameApp.m_SettingsFolder + "HighScores.dat");
 
     StartNewGame();
@@ -385,8 +392,7 @@ TEST_F(GameFlow, CompletingTheLastLevelOfAPackShowsThePackFinishedScreen) {
         SCOPED_TRACE(c.what);
         StartNewGame();
         std::copy(c.present.begin(), c.present.end(), g_GameApp.m_PackPresent.begin());
-        std::copy(c.finishedBefore.begin(), c.finishedBefore.end(),
-                  Profile().packFinished.begin());
+        std::copy(c.finishedBefore.begin(), c.finishedBefore.end(), Profile().packFinished.begin());
         g_GameProgress.StartLevel();  // level 2, the pack's last
         ASSERT_EQ(g_GameProgress.m_Level, 2);
         Frame(FIXED_TIME_STEP);
@@ -401,7 +407,8 @@ TEST_F(GameFlow, CompletingTheLastLevelOfAPackShowsThePackFinishedScreen) {
         EXPECT_EQ(Profile().currentLevel[0], 1);
         EXPECT_EQ(Profile().bestLevel[0], 3) << "the level tried counts as reached";
         EXPECT_EQ(g_GameProgress.m_Score, 4321u) << "the score is kept for the next pack";
-        for (const auto& b : boxes) ADD_FAILURE() << b.text;
+        for (const auto& b : boxes)
+            ADD_FAILURE() << b.text;
     }
 }
 
@@ -435,8 +442,8 @@ TEST_F(GameFlow, TheLevelEndCountdownRunsTheDelayFromLevelsIni) {
     };
     for (const CountdownCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "delay " << c.delayHundredths);
-        folder.Write("data/levels.ini", "[general]\ndelay_after_level=" +
-                                            std::to_string(c.delayHundredths) + "\n");
+        folder.Write("data/levels.ini",
+                     "[general]\ndelay_after_level=" + std::to_string(c.delayHundredths) + "\n");
         g_GameApp.ReadLevelPackSettings();
         StartNewGame();
         g_Messages.Clear();

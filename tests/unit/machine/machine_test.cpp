@@ -19,8 +19,7 @@ protected:
     }
 
     // One input poll with the keys and buttons held and the mouse moved, handed to the machine.
-    void Poll(const std::vector<int>& keys, const std::vector<int>& buttons = {},
-              int mouseX = 0) {
+    void Poll(const std::vector<int>& keys, const std::vector<int>& buttons = {}, int mouseX = 0) {
         input->ReleaseAllKeys();
         for (int key : keys)
             input->SetKey(key, true);
@@ -79,8 +78,12 @@ TEST_F(Machine, MovesByKeysAndMouseAndTiltsIntoTheMovement) {
     const std::vector<MoveCase> cases = {
         {"right key", {KEY_RIGHT}, {}, 0, key, -key * 0.01f},
         {"left key", {KEY_LEFT}, {}, 0, -key, key * 0.01f},
-        {"both keys: no net movement, the tilt moves both ways", {KEY_LEFT, KEY_RIGHT}, {}, 0,
-         0.0f, 0.0f},
+        {"both keys: no net movement, the tilt moves both ways",
+         {KEY_LEFT, KEY_RIGHT},
+         {},
+         0,
+         0.0f,
+         0.0f},
         {"mouse", {}, {}, 10, 5.0f, -0.05f},
         {"mouse with the right button held is ignored", {}, {1}, 10, 0.0f, 0.0f},
         {"right button held, keys still move", {KEY_RIGHT}, {1}, 10, key, -key * 0.01f},
