@@ -37,12 +37,14 @@ bool CBall::FindFirstBlockHit(BlockHit& hit) const {
     const float x = m_Position[0], y = m_Position[1], z = m_Position[2], r = m_Radius;
     for (auto* node = g_GameBlockField.m_Blocks.head; node != nullptr; node = node->next) {
         CBlock& b = *node->element;
+        const float bx = b.m_Position[0], by = b.m_Position[1], bz = b.m_Position[2];
+        // The layer test first: it reads only the start of the record and skips most blocks
+        // of a layered level.
+        if (std::fabs(z - bz) >= 6.0f) continue;
         if (!b.IsSingleCell() && b.m_Hits == 0) continue;
         if (b.m_Kind == BLOCK_KIND_SWITCH && b.m_Move[0] != 0.0f) continue;
         if (b.m_Kind == BLOCK_KIND_PUSHER && b.m_Active != 0) continue;
         if (b.m_Solidity <= 0.0f) continue;
-        const float bx = b.m_Position[0], by = b.m_Position[1], bz = b.m_Position[2];
-        if (std::fabs(z - bz) >= 6.0f) continue;
         const float hx = b.m_HalfSize[0], hy = b.m_HalfSize[1];
         const float left = bx - 6.0f, right = bx + 2.0f * hx - 6.0f;
         const float bottom = by - 2.0f * hy + 3.0f, top = by + 3.0f;

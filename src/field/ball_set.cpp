@@ -131,14 +131,21 @@ void CBallSet::SetAllBallsState(int op) {
     for (auto* node = m_Balls.head; node != nullptr; node = node->next) {
         CBall& ball = *node->element;
         switch (op) {
-            case STATE_RELEASE: ball.m_Stuck = 0; break;
-            case STATE_HOLD: ball.m_Stuck = 1; break;
+            case STATE_RELEASE:
+                ball.m_Stuck = 0;
+                break;
+            case STATE_HOLD:
+                ball.m_Stuck = 1;
+                break;
             case STATE_BURST:
                 g_Explosions.Create(ball.m_Position[0], ball.m_Position[1], ball.m_Position[2],
                                     HasMode(MODE_FIRE) ? 0xFFFF2200 : 0xFF0044FF, 1, 2);
                 break;
-            case STATE_ZIGZAG_RESET: ball.m_ZigZagCount = 0; break;
-            default: break;
+            case STATE_ZIGZAG_RESET:
+                ball.m_ZigZagCount = 0;
+                break;
+            default:
+                break;
         }
     }
 }

@@ -112,8 +112,8 @@ void UpdateGenerator(CBlockField& field, CBlock& b, float dt) {
     if (cycle < 0 || cycle > 4) cycle = 0;
     const float* dir = kDirections[cycle];
     if (b.m_Cell[2] == 0.0f) {
-        g_Mixers.Spawn(MixerKindForLevel(g_GameProgress.m_Level), dir[0], dir[1], 0.0f, x,
-                       y - 3.0f, z, false);
+        g_Mixers.Spawn(MixerKindForLevel(g_GameProgress.m_Level), dir[0], dir[1], 0.0f, x, y - 3.0f,
+                       z, false);
         ++field.m_GeneratorMixers;
     }
     g_Explosions.Create(x, y - 3.0f, z, 0xFFFF00FF, 8, 2);
@@ -178,8 +178,10 @@ void UpdateBox(CBlock& b, float dt) {
         }
     }
     if (b.m_FallDistance < 0.5f) {
-        CFont::BounceStep(15.0f, b.m_HopCount, b.m_HopsLeft, b.m_HopDir, 0.0f, 0.0f, 1.0f, 2.0f,
+        math::Vec3 dir{b.m_HopDir[0], b.m_HopDir[1], b.m_HopDir[2]};
+        CFont::BounceStep(15.0f, b.m_HopCount, b.m_HopsLeft, dir, 0.0f, 0.0f, 1.0f, 2.0f,
                           b.m_HopHeight, dt);
+        b.m_HopDir = {dir.x, dir.y, dir.z};
     }
 }
 
@@ -207,7 +209,8 @@ bool UpdateDropBlock(CBlock& b, float dt, WorkLists& work) {
     if (b.m_Active != 0) {
         const float d = dt * b.m_FallSpeed * 5.0f;
         b.m_DropDistance -= d;
-        if (std::fabs(b.m_DropDistance) >= (3.0f * static_cast<float>(b.m_StepCount) + 3.0f) * 2.0f) {
+        if (std::fabs(b.m_DropDistance) >=
+            (3.0f * static_cast<float>(b.m_StepCount) + 3.0f) * 2.0f) {
             ++b.m_StepCount;
             b.m_Active = 0;
             b.m_Position[1] = H - g_Field.m_Border - hy - 2.0f * b.m_Cell[1] * hy;
@@ -225,10 +228,9 @@ bool UpdateDropBlock(CBlock& b, float dt, WorkLists& work) {
         return false;
     }
     const CMachine& m = g_Machine;
-    const bool touches = !(bottom > m.m_Position[1] + m.m_Height ||
-                           y + hy < m.m_Position[1] - m.m_Height ||
-                           m.m_Position[0] - m.m_HalfWidth > x + hx ||
-                           m.m_Position[0] + m.m_HalfWidth < x - hx);
+    const bool touches =
+        !(bottom > m.m_Position[1] + m.m_Height || y + hy < m.m_Position[1] - m.m_Height ||
+          m.m_Position[0] - m.m_HalfWidth > x + hx || m.m_Position[0] + m.m_HalfWidth < x - hx);
     if (touches) {
         Destroy(b);
         ++work.dropsDestroyed;

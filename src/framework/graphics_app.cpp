@@ -23,11 +23,13 @@ int CGraphicsApp::Create(bool settingsLoaded) {
     m_SettingsLoaded = settingsLoaded;
     if (!m_Window.Create(m_Name, static_cast<int>(m_WindowWidth),
                          static_cast<int>(m_WindowHeight))) {
-        return -1;
+        return E_FAIL;
     }
     m_bActive = false;
     m_Window.Raise();
-    return 0;
+    if (FAILED(EnumerateDisplayModes()) || FAILED(InitDevice(m_Window))) return E_FAIL;
+    PresentBlackFrame();
+    return S_OK;
 }
 
 int CGraphicsApp::CreateHeadless(bool settingsLoaded) {
@@ -35,7 +37,9 @@ int CGraphicsApp::CreateHeadless(bool settingsLoaded) {
     m_Window.CreateHeadless(static_cast<int>(m_WindowWidth), static_cast<int>(m_WindowHeight));
     m_Window.SetTitle(m_Name);
     m_bActive = false;
-    return 0;
+    if (FAILED(EnumerateDisplayModes()) || FAILED(InitDevice(m_Window))) return E_FAIL;
+    PresentBlackFrame();
+    return S_OK;
 }
 
 int64_t CGraphicsApp::HandleWindowMessage(const platform::WindowMessage& message) {

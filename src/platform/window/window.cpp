@@ -167,6 +167,10 @@ void Window::SetClientSize(int width, int height) {
     }
 }
 
+void Window::SetPosition(int x, int y) {
+    if (m_Native != nullptr) SDL_SetWindowPosition(Sdl(m_Native), x, y);
+}
+
 void Window::Raise() {
     if (m_Native != nullptr) SDL_RaiseWindow(Sdl(m_Native));
 }

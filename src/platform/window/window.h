@@ -42,6 +42,8 @@ public:
     std::string Title() const;
     void ClientSize(int& width, int& height) const;
     void SetClientSize(int width, int height);
+    // Moves the window's client area to (x, y) on the desktop.
+    void SetPosition(int x, int y);
     void Raise();
 
     // The SDL_Window* behind the window, for the rest of the platform layer (GL context, input,

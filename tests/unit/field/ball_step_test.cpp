@@ -24,7 +24,10 @@ TEST_F(BallStep, WallsMirrorTheDirectionAndNudgeAHorizontalBall) {
         {"right wall", {61, 0, 0}, {0.8f, 0.6f, 0}, {-0.8f, 0.6f, 0}},
         {"left wall", {-61, 0, 0}, {-0.8f, -0.6f, 0}, {0.8f, -0.6f, 0}},
         {"top wall", {0, 55, 0}, {0.6f, 0.8f, 0}, {0.6f, -0.8f, 0}},
-        {"horizontal into the right wall", {61, 0, 0}, {1, 0, 0}, {-1 / std::sqrt(1.01f), nudged, 0}},
+        {"horizontal into the right wall",
+         {61, 0, 0},
+         {1, 0, 0},
+         {-1 / std::sqrt(1.01f), nudged, 0}},
     };
     for (const WallCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,78 @@
+#pragma once
+// The device on OpenGL 3.3 core (SDL2 context, libepoxy). The back buffer is an offscreen
+// framebuffer of the present parameters' size; Present scales it into the window (keeping
+// its aspect) and swaps, without waiting for the vertical sync when the interval is
+// Immediate. One shader program emulates the fixed-function pipeline the game uses:
+//
+// - Transforms: world, view, projection as row-vector matrices; depth 0..1 through
+//   glClipControl when present, else remapped in the shader; Direct3D 9's pixel centres.
+//   Vertices with XyzRhw are screen pixels and are neither transformed nor lit.
+// - Lighting (per vertex, in camera space) with the first enabled light, point or
+//   directional: ambient = Ca (global ambient + atten La), diffuse = Cd Ld (N.L) atten,
+//   specular = Cs Ls (N.H)^Power atten with H from the local viewer; attenuation
+//   1 / (A0 + A1 d + A2 d^2), nothing beyond Range; colour sources from the material or the
+//   vertex colours (falling back to the material when the vertex has none); normals
+//   renormalised only with NormalizeNormals. The vertex alpha is the diffuse source's alpha.
+//   Without lighting the vertex colours (white and black when absent) pass through.
+// - Texture stage 0: MODULATE, SELECTARG1, SELECTARG2, DISABLE with the arguments TEXTURE,
+//   DIFFUSE, CURRENT, SPECULAR, TFACTOR; with no texture bound the stage passes its input
+//   through. Stage 1 is always treated as disabled. The specular colour is added after the
+//   stage when SpecularEnable is on.
+// - Texture transform (TextureTransformFlags Count2): (u, v, 1, 0) times the Texture0
+//   matrix, so a 2D translation sits in _31/_32.
+// - Alpha test (AlphaFunc against AlphaRef, on the 0..255 alpha), blending (SrcBlend,
+//   DestBlend; the back buffer has no alpha, so DestAlpha reads 1), z enable, z write, z func,
+//   culling with Direct3D's clockwise front faces (CullMode CCW removes faces that appear
+//   counter-clockwise), flat shading with the first vertex's colour, fill mode, colour write
+//   mask.
+// - Points are drawn as screen-aligned quads (so no GL point-size limit applies) of
+//   Direct3D's size: with PointScaleEnable, H * size * sqrt(1 / (A + B d + C d^2)) pixels
+//   (H the viewport height, d the distance from the eye), else size pixels; clamped to
+//   PointSizeMin..PointSizeMax; the size from the vertex (PSize) or the PointSize state.
+//   With PointSpriteEnable the texture spans the quad. A point whose centre lies before the
+//   near or beyond the far plane is not drawn.
+// - Samplers: POINT, LINEAR, ANISOTROPIC (as linear plus anisotropy) filters; the mip filter
+//   chooses whether and how the mip chain is used; WRAP, MIRROR, CLAMP, BORDER addressing.
+// Fog, stencil, clip planes and vertex blending are recorded but not drawn (the game turns
+// them off).
+
+#include <memory>
+#include <string>
+
+#include "platform/gfx/device.h"
+
+namespace gfx {
+
+class GlDevice final : public Device {
+public:
+    // A device on `sdlWindow` (an SDL_Window* created with SDL_WINDOW_OPENGL). Null with a
+    // message when no OpenGL 3.3 context can be had. Fullscreen parameters switch the window
+    // to fullscreen (the display's own mode of that size when it has one, else the desktop
+    // with the back buffer scaled into it).
+    static std::unique_ptr<GlDevice> Create(void* sdlWindow, const PresentParameters& params,
+                                            std::string* error = nullptr);
+    // A device on a hidden window of its own, for tests, tools and benchmarks.
+    static std::unique_ptr<GlDevice> CreateOffscreen(uint32_t width, uint32_t height,
+                                                     std::string* error = nullptr);
+    ~GlDevice() override;
+
+    Result TestCooperativeLevel() override { return Result::Ok; }
+    Result Present() override;
+    bool ReadBackBuffer(std::vector<uint32_t>& argb, uint32_t& width, uint32_t& height) override;
+    // Waits until the GPU has done every command (benchmarks).
+    void Finish();
+    // The GL renderer string (for logs).
+    std::string RendererName() const;
+
+protected:
+    Result DoReset(const PresentParameters& params) override;
+    void DoClear(uint32_t flags, Color color, float z, const Viewport& area) override;
+    void DoDraw(const DrawCall& call) override;
+
+private:
+    struct Impl;
+    GlDevice();
+    std::unique_ptr<Impl> m_Impl;
+};
+
+}  // namespace gfx

@@ -1,0 +1,82 @@
+#pragma once
+// A device without a GPU: it keeps every state like the real device and records each draw,
+// clear, scene bracket, present and reset in order, with the state in force at a draw. Tests
+// assert on draw order, states, matrices and materials; the headless player runs on it.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/device.h"
+
+namespace gfx {
+
+enum class CallKind : uint8_t { Clear, BeginScene, EndScene, Draw, Present, Reset };
+
+struct RecordedCall {
+    CallKind kind;
+    uint32_t index;  // for Draw: the position in Draws()
+};
+
+struct RecordedDraw {
+    PrimitiveType type;
+    uint32_t primitiveCount;
+    bool indexed;
+    uint32_t fvf;
+    uint32_t stride;
+    DeviceState state;              // everything in force at the draw
+    std::vector<uint8_t> vertices;  // the vertices the draw read (from its first one)
+    std::vector<uint32_t> indices;  // the indices, widened to 32 bits
+};
+
+struct RecordedClear {
+    uint32_t flags;
+    Color color;
+    float z;
+    Viewport area;
+};
+
+class RecordingDevice final : public Device {
+public:
+    // A device with a back buffer as `params` describe.
+    explicit RecordingDevice(const PresentParameters& params, const DeviceCaps& caps = {});
+
+    Result TestCooperativeLevel() override { return m_Cooperative; }
+    Result Present() override;
+    bool ReadBackBuffer(std::vector<uint32_t>& argb, uint32_t& width, uint32_t& height) override;
+
+    // Makes TestCooperativeLevel (and Present, while not Ok) report `r`: DeviceLost or
+    // DeviceNotReset simulate a lost device; a Reset makes it Ok again.
+    void SimulateCooperativeLevel(Result r) { m_Cooperative = r; }
+    // Makes the next Reset calls fail (true) or succeed.
+    void FailResets(bool fail) { m_FailResets = fail; }
+    // Keep copies of the vertex and index data of each draw (on by default).
+    void KeepGeometry(bool keep) { m_KeepGeometry = keep; }
+
+    const std::vector<RecordedCall>& Calls() const { return m_Calls; }
+    const std::vector<RecordedDraw>& Draws() const { return m_Draws; }
+    const std::vector<RecordedClear>& Clears() const { return m_Clears; }
+    int PresentCount() const { return m_Presents; }
+    int ResetCount() const { return m_Resets; }
+    // Forgets everything recorded so far (the device state stays).
+    void ClearRecording();
+
+protected:
+    Result DoReset(const PresentParameters& params) override;
+    void DoClear(uint32_t flags, Color color, float z, const Viewport& area) override;
+    void DoBeginScene() override;
+    void DoEndScene() override;
+    void DoDraw(const DrawCall& call) override;
+
+private:
+    Result m_Cooperative = Result::Ok;
+    bool m_FailResets = false;
+    bool m_KeepGeometry = true;
+    std::vector<RecordedCall> m_Calls;
+    std::vector<RecordedDraw> m_Draws;
+    std::vector<RecordedClear> m_Clears;
+    int m_Presents = 0;
+    int m_Resets = 0;
+};
+
+}  // namespace gfx

@@ -1,0 +1,129 @@
+#pragma once
+// Device resources: textures with lockable levels, vertex and index buffers. Each keeps its
+// contents in memory (what a lock hands out); a backend copies them to the GPU when a draw
+// needs them and they changed since the last copy. Resources are created by a Device and
+// owned by the caller (std::unique_ptr); destroying one while it is bound unbinds it.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/gfx/types.h"
+
+namespace gfx {
+
+class Device;
+struct DeviceLink;
+
+// What a backend keeps beside a resource (a GL name, ...); destroyed with the resource.
+class BackendResource {
+public:
+    virtual ~BackendResource() = default;
+};
+
+class Resource {
+public:
+    virtual ~Resource();
+    Resource(const Resource&) = delete;
+    Resource& operator=(const Resource&) = delete;
+
+    Pool GetPool() const { return m_Pool; }
+    uint32_t GetUsage() const { return m_Usage; }
+    // Grows whenever the contents change (every unlock).
+    uint64_t Revision() const { return m_Revision; }
+
+    // Backend cache slot.
+    std::unique_ptr<BackendResource> backend;
+    uint64_t backendRevision = 0;
+
+protected:
+    Resource(std::shared_ptr<DeviceLink> link, Pool pool, uint32_t usage);
+    void Touch() { ++m_Revision; }
+
+private:
+    std::shared_ptr<DeviceLink> m_Link;
+    Pool m_Pool;
+    uint32_t m_Usage;
+    uint64_t m_Revision = 1;
+};
+
+// D3DLOCKED_RECT: the first byte of the locked level and the bytes per row.
+struct LockedRect {
+    int Pitch = 0;
+    void* pBits = nullptr;
+};
+
+// A 2D texture with a chain of levels, each half the size of the one before (at least 1).
+// Formats: A8R8G8B8 and X8R8G8B8 (one 32-bit ARGB word per texel) and A4R4G4B4 (16 bits).
+class Texture : public Resource {
+public:
+    uint32_t Width() const { return m_Width; }
+    uint32_t Height() const { return m_Height; }
+    uint32_t GetLevelCount() const { return static_cast<uint32_t>(m_Levels.size()); }
+    Format GetFormat() const { return m_Format; }
+    Result GetLevelDesc(uint32_t level, SurfaceDesc& desc) const;
+
+    // LockRect/UnlockRect of one level; the whole level is locked.
+    Result LockRect(uint32_t level, LockedRect& locked, uint32_t flags = 0);
+    Result UnlockRect(uint32_t level);
+
+    // The texels of a level as stored (rows of Pitch bytes, top row first).
+    const std::vector<uint8_t>& LevelData(uint32_t level) const { return m_Levels[level].data; }
+    uint32_t LevelWidth(uint32_t level) const { return m_Levels[level].width; }
+    uint32_t LevelHeight(uint32_t level) const { return m_Levels[level].height; }
+    int LevelPitch(uint32_t level) const { return m_Levels[level].pitch; }
+
+private:
+    friend class Device;
+    Texture(std::shared_ptr<DeviceLink> link, uint32_t width, uint32_t height, uint32_t levels,
+            uint32_t usage, Format format, Pool pool);
+
+    struct Level {
+        uint32_t width = 0, height = 0;
+        int pitch = 0;
+        std::vector<uint8_t> data;
+        bool locked = false;
+    };
+    uint32_t m_Width, m_Height;
+    Format m_Format;
+    std::vector<Level> m_Levels;
+};
+
+class VertexBuffer : public Resource {
+public:
+    uint32_t Size() const { return static_cast<uint32_t>(m_Data.size()); }
+    uint32_t GetFvf() const { return m_Fvf; }
+    // Lock(offset, size; size 0 = to the end): a pointer to the bytes. Discard is accepted
+    // (the contents stay as they were, which callers must not rely on).
+    Result Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags = 0);
+    Result Unlock();
+    const std::vector<uint8_t>& Data() const { return m_Data; }
+
+private:
+    friend class Device;
+    VertexBuffer(std::shared_ptr<DeviceLink> link, uint32_t size, uint32_t usage, uint32_t fvf,
+                 Pool pool);
+    std::vector<uint8_t> m_Data;
+    uint32_t m_Fvf;
+    bool m_Locked = false;
+};
+
+class IndexBuffer : public Resource {
+public:
+    uint32_t Size() const { return static_cast<uint32_t>(m_Data.size()); }
+    Format GetFormat() const { return m_Format; }  // Index16 or Index32
+    uint32_t IndexSize() const { return m_Format == Format::Index32 ? 4u : 2u; }
+    Result Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags = 0);
+    Result Unlock();
+    const std::vector<uint8_t>& Data() const { return m_Data; }
+
+private:
+    friend class Device;
+    IndexBuffer(std::shared_ptr<DeviceLink> link, uint32_t size, uint32_t usage, Format format,
+                Pool pool);
+    std::vector<uint8_t> m_Data;
+    Format m_Format;
+    bool m_Locked = false;
+};
+
+}  // namespace gfx

@@ -1,0 +1,85 @@
+#include "platform/gfx/texture_loader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/os/paths.h"
+
+namespace gfx {
+namespace {
+
+// Level 0 from the image (RGBA bytes to ARGB words), with the colour key applied.
+void FillTopLevel(const image::Image& img, ColorKey key, uint32_t* dst) {
+    const size_t n = size_t{img.width} * img.height;
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t* p = &img.rgba[i * 4];
+        Color c = MakeArgb(p[3], p[0], p[1], p[2]);
+        if (key == ColorKey::OpaqueBlack && c == 0xFF000000u) c = 0;
+        dst[i] = c;
+    }
+}
+
+// Each level from the one above: the average of up to 2 x 2 texels.
+void FillLevelFrom(const uint32_t* src, uint32_t sw, uint32_t sh, uint32_t* dst, uint32_t dw,
+                   uint32_t dh) {
+    for (uint32_t y = 0; y < dh; ++y) {
+        for (uint32_t x = 0; x < dw; ++x) {
+            const uint32_t x0 = std::min(x * 2, sw - 1), x1 = std::min(x * 2 + 1, sw - 1);
+            const uint32_t y0 = std::min(y * 2, sh - 1), y1 = std::min(y * 2 + 1, sh - 1);
+            const uint32_t t[4] = {src[y0 * sw + x0], src[y0 * sw + x1], src[y1 * sw + x0],
+                                   src[y1 * sw + x1]};
+            uint32_t out = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                uint32_t sum = 0;
+                for (uint32_t v : t)
+                    sum += (v >> shift) & 0xFF;
+                out |= ((sum + 2) / 4) << shift;
+            }
+            dst[y * dw + x] = out;
+        }
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Texture> CreateTextureFromImage(Device& device, const image::Image& img,
+                                                ColorKey key, std::string* error) {
+    auto texture =
+        device.CreateTexture(img.width, img.height, 0, 0, Format::A8R8G8B8, Pool::Managed);
+    if (texture == nullptr) {
+        if (error != nullptr)
+            *error = "the device takes no texture of " + std::to_string(img.width) + "x" +
+                     std::to_string(img.height);
+        return nullptr;
+    }
+    std::vector<uint32_t> previous;
+    for (uint32_t level = 0; level < texture->GetLevelCount(); ++level) {
+        LockedRect locked;
+        texture->LockRect(level, locked);
+        auto* dst = static_cast<uint32_t*>(locked.pBits);
+        const uint32_t w = texture->LevelWidth(level), h = texture->LevelHeight(level);
+        if (level == 0) {
+            FillTopLevel(img, key, dst);
+        } else {
+            FillLevelFrom(previous.data(), texture->LevelWidth(level - 1),
+                          texture->LevelHeight(level - 1), dst, w, h);
+        }
+        previous.assign(dst, dst + size_t{w} * h);
+        texture->UnlockRect(level);
+    }
+    return texture;
+}
+
+std::unique_ptr<Texture> CreateTextureFromFile(Device& device, const std::string& path,
+                                               ColorKey key, ImageInfo* info, std::string* error) {
+    image::Image img;
+    std::string message;
+    if (!image::LoadImageFile(os::ResolvePath(path), img, message)) {
+        if (error != nullptr) *error = message;
+        return nullptr;
+    }
+    if (info != nullptr) *info = {img.width, img.height};
+    return CreateTextureFromImage(device, img, key, error);
+}
+
+}  // namespace gfx

@@ -1,0 +1,95 @@
+// PNG through libpng's simplified API.
+
+#include <png.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "platform/image/image.h"
+
+namespace image {
+
+bool DecodePng(std::span<const uint8_t> bytes, Image& out, std::string& error) {
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&img, bytes.data(), bytes.size()) == 0) {
+        error = std::string("not a readable PNG image: ") + img.message;
+        png_image_free(&img);
+        return false;
+    }
+    if (img.width == 0 || img.height == 0 || img.width > kMaxImageSide ||
+        img.height > kMaxImageSide) {
+        error = "PNG image size " + std::to_string(img.width) + "x" + std::to_string(img.height) +
+                " is out of range";
+        png_image_free(&img);
+        return false;
+    }
+    img.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(img));
+    if (png_image_finish_read(&img, nullptr, pixels.data(), 0, nullptr) == 0) {
+        error = std::string("broken PNG image: ") + img.message;
+        png_image_free(&img);
+        return false;
+    }
+    out.width = img.width;
+    out.height = img.height;
+    out.rgba = std::move(pixels);
+    return true;
+}
+
+bool EncodePng(const Image& image, std::vector<uint8_t>& out, std::string& error, bool withAlpha) {
+    if (image.width == 0 || image.height == 0 ||
+        image.rgba.size() != size_t{image.width} * image.height * 4) {
+        error = "image to write has no pixels or the wrong size";
+        return false;
+    }
+    std::vector<uint8_t> source;
+    const uint8_t* pixels = image.rgba.data();
+    if (!withAlpha) {
+        source.reserve(size_t{image.width} * image.height * 3);
+        for (size_t i = 0; i < image.rgba.size(); i += 4)
+            source.insert(source.end(), image.rgba.begin() + static_cast<ptrdiff_t>(i),
+                          image.rgba.begin() + static_cast<ptrdiff_t>(i) + 3);
+        pixels = source.data();
+    }
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    img.width = image.width;
+    img.height = image.height;
+    img.format = withAlpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+    png_alloc_size_t size = 0;
+    if (png_image_write_to_memory(&img, nullptr, &size, 0, pixels, 0, nullptr) == 0) {
+        error = std::string("cannot encode PNG: ") + img.message;
+        return false;
+    }
+    out.resize(size);
+    if (png_image_write_to_memory(&img, out.data(), &size, 0, pixels, 0, nullptr) == 0) {
+        error = std::string("cannot encode PNG: ") + img.message;
+        return false;
+    }
+    out.resize(size);
+    return true;
+}
+
+bool WritePng(const std::string& path, const Image& image, std::string& error, bool withAlpha) {
+    std::vector<uint8_t> bytes;
+    if (!EncodePng(image, bytes, error, withAlpha)) return false;
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
+        f.write(reinterpret_cast<const char*>(bytes.data()),
+                static_cast<std::streamsize>(bytes.size()));
+        if (!f) {
+            error = "cannot write " + path;
+            return false;
+        }
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::remove(temp.c_str());
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace image
