@@ -18,7 +18,7 @@
 #include "framework/font.h"
 #include "game/game_app.h"
 #include "game/game_progress.h"
-#include "game/intro_flight.h"
+#include "game/intro_camera_flight.h"
 #include "game/scene_camera.h"
 #include "game/scene_preview.h"
 #include "machine/machine.h"

@@ -2,7 +2,7 @@
 // the camera follow and both intro flights.
 #include <cmath>
 
-#include "game/intro_flight.h"
+#include "game/intro_camera_flight.h"
 #include "unit/scene/scene_fixture.h"
 
 namespace scenetest {
