@@ -1,6 +1,10 @@
 #pragma once
 // The game's application object.
 
+#include <array>
+#include <cstdint>
+#include <string>
+
 #include "framework/graphics_app.h"
 
 enum GameState {
@@ -20,7 +24,24 @@ public:
 
     int64_t HandleWindowMessage(const platform::WindowMessage& message) override;
 
+    // Start-up step 1: the four level-pack folders and the delay after a level from
+    // "levels.ini", then which of packs 2 to 4 are present.
+    void ReadLevelPackSettings();
+    // Start-up step 5: the language flag from "levels.ini".
+    void ReadLanguage();
+
+    static constexpr int kPackCount = 4;
+    // The default folder of every pack, relative to the game folder.
+    static constexpr const char* kDefaultPackFolder = "levels\\";
+
+    std::string m_SettingsFolder;  // the per-user settings folder, ending with a separator
+    int32_t m_PackIndex = 0;       // current level pack 0..3
+    std::array<uint8_t, kPackCount - 1> m_PackPresent{};  // packs 2, 3 and 4 are present
+    uint8_t m_bEnglish = 1;  // 1: the English data files, 0: the Russian ones
     int m_GameState = GAME_STATE_START;
+    // Folder of each level pack, relative to the game folder and ending with a separator.
+    std::array<std::string, kPackCount> m_PackFolders{kDefaultPackFolder, kDefaultPackFolder,
+                                                      kDefaultPackFolder, kDefaultPackFolder};
 
 protected:
     int GameStateForTiming() const override { return m_GameState; }

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 namespace {
 
 const std::string kIni = std::string("; a comment line\n") +
@@ -34,8 +36,7 @@ const std::string kIni = std::string("; a comment line\n") +
 class IniFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("zl_ini_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        dir = std::filesystem::temp_directory_path() / ("zl_ini_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         path = (dir / "test.ini").string();
         std::ofstream(path) << kIni;

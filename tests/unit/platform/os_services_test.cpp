@@ -105,3 +105,24 @@ TEST(Clock, VirtualClockReplacesTheSystemClock) {
 }
 
 }  // namespace
+
+#include "platform/os/file_io.h"
+
+namespace {
+
+TEST(FileIo, AtomicWriteReplacesOrLeavesTheOldFile) {
+    const fs::path dir = fs::temp_directory_path() / ("zl_io_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string path = (dir / "HighScores.dat").string();
+    const std::vector<uint8_t> first = {1, 2, 3}, second = {9};
+    ASSERT_TRUE(os::WriteFileAtomically(path, first));
+    ASSERT_TRUE(os::WriteFileAtomically(path, second));
+    EXPECT_EQ(os::ReadWholeFile(path), second);
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    // A folder that cannot be written to: the write fails and reports it.
+    EXPECT_FALSE(os::WriteFileAtomically((dir / "missing" / "x.dat").string(), first));
+    EXPECT_FALSE(os::ReadWholeFile((dir / "none").string()).has_value());
+    fs::remove_all(dir);
+}
+
+}  // namespace

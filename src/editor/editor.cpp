@@ -1,0 +1,3 @@
+#include "editor/editor.h"
+
+ZL_DEFINE_STATIC_OBJECT(CEditor, g_Editor);

@@ -1,0 +1,3 @@
+#include "effects/explosion_manager.h"
+
+ZL_DEFINE_STATIC_OBJECT(CExplosionManager, g_Explosions);

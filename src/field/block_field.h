@@ -1,0 +1,102 @@
+#pragma once
+// The blocks of one level: the block list in level-file order (list order is drawing order) and
+// the occupancy grid of the 20 x 20 x 20 cells. g_GameBlockField holds the level in play,
+// g_EditorBlockField the level being edited; every grid operation of the running game (and the
+// editor's reader) works on the grid of g_GameBlockField.
+//
+// The grid holds 10 for every in-grid block covering a cell: 0 empty, 10 occupied, 20 a cell two
+// blocks share for a moment (a sliding block entering an occupied cell); above 9 counts as
+// occupied. Every read and write goes through one accessor that checks each axis: a read outside
+// the grid gives 0, a write outside it is ignored, and no cell wraps below 0 or above 255.
+
+#include <array>
+#include <cstdint>
+
+#include "field/block.h"
+#include "framework/list.h"
+#include "framework/static_object.h"
+
+class CBlockField {
+public:
+    static constexpr int kGridSize = 20;
+    static constexpr int kGridCells = kGridSize * kGridSize * kGridSize;
+    static constexpr uint8_t kCellOccupied = 10;
+
+    CBlockField();
+    CBlockField(const CBlockField&) = delete;
+    CBlockField& operator=(const CBlockField&) = delete;
+
+    // Frees every block and zeroes the grid. The counters (generators, generator mixers, sound
+    // throttle) stay: the level reader and the level start reset them.
+    void Clear();
+
+    // A new block with default values at (x, y, z) and one pass, appended to the list.
+    CBlock* AddBlock(float x, float y, float z);
+
+    // The first block in list order whose position equals the point exactly; null when none.
+    CBlock* FindBlockAt(const Float3& point);
+
+    // Smallest first column and row (low) and largest last column and row (high) over the
+    // blocks; low starts at (20, 20, 20), high at (0, 0, 0), z is not touched.
+    void GetGridBounds(Float3& low, Float3& high);
+
+    // Every block one column (alongColumns) or one row further (forward) or back, its position
+    // recomputed from its cell with g_Field's layout. The grid is not touched (editor only).
+    void ShiftAllBlocks(bool forward, bool alongColumns);
+
+    // The switch link: releases the switches that `switchBlock` (just switched on, or just
+    // destroyed) lets go. See block_field.cpp.
+    void PropagateSwitch(CBlock* switchBlock);
+
+    // The style table for the editor's view: the mesh id (the kind; -1 for a code without a
+    // row), 2 written to *passes for the wobbler, the block's m_Passes set to 2 for styles
+    // 88-91, 298, 299, 302 and 303, and the mesh's yaw, pitch and roll in `rotation` (the view
+    // builds its matrix from them). A spinner instead turns: m_Angle grows by dt x m_Rate and is
+    // the pitch. The block's style is left as it is.
+    int32_t GetStyleMeshAndRotation(CBlock* block, int* passes, Float3& rotation, float dt);
+
+    // The parachute materials of every style-237 block back to their initial colours.
+    void ResetStyle237Materials();
+
+    // The smallest bottom edge over the layer-0 blocks whose x span (x - 6, x - 6 + 2 hx]
+    // holds point.x; 1000 when there is none. Only point.x is used.
+    float GetLowestEdgeAt(const Float3& point, int columns, int rows);
+
+    // Final clean-up: frees the blocks.
+    bool Release();
+
+    // The occupancy grid. Outside 0..19 on any axis a read gives 0 and a write does nothing.
+    uint8_t GridCell(int column, int row, int layer) const;
+    void SetGridCell(int column, int row, int layer, uint8_t value);
+    // Adds delta to the cell, held within 0..255.
+    void AddToGridCell(int column, int row, int layer, int delta);
+    bool IsCellOccupied(int column, int row, int layer) const {
+        return GridCell(column, row, layer) > 9;
+    }
+    // Adds 10 to every cell the block covers.
+    void OccupyBlockCells(const CBlock& block);
+    // Takes 10 from every cell the block covers when it is counted in the grid.
+    void FreeBlockCells(const CBlock& block);
+    void ClearGrid() { m_Grid.fill(0); }
+
+    int32_t m_SpawnLimitFactor = 3;  // live mixers allowed per generator block
+    int32_t m_GeneratorMixers = 0;   // mixers from generator blocks still alive
+    int32_t m_GeneratorCount = 0;    // generator blocks in the level
+    float m_SoundThrottle = 0.0f;    // seconds before the next removal sound may play
+    // Stage-0 texture transform of water blocks (row-major 4 x 4, identity at first); its
+    // translation scrolls along m_TextureScroll.
+    std::array<float, 16> m_TextureMatrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    Float3 m_TextureScroll{1.0f, 1.0f, 0.0f};
+    CList<CBlock> m_Blocks;    // level-file order; the list owns the blocks
+    int32_t m_BlocksLeft = 0;  // blocks still to destroy, recounted every drawn frame
+
+private:
+    // The one accessor of the grid: the cell's slot, null outside the grid.
+    uint8_t* CellSlot(int column, int row, int layer);
+    void AddToBlockCells(const CBlock& block, int delta);
+
+    std::array<uint8_t, kGridCells> m_Grid{};  // column x 400 + row x 20 + layer
+};
+
+ZL_DECLARE_STATIC_OBJECT(CBlockField, g_GameBlockField);
+ZL_DECLARE_STATIC_OBJECT(CBlockField, g_EditorBlockField);

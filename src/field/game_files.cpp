@@ -1,0 +1,3 @@
+#include "field/game_files.h"
+
+ZL_DEFINE_STATIC_OBJECT(CGameFiles, g_GameFiles);

@@ -1,0 +1,40 @@
+#pragma once
+// The game's files (g_GameFiles): the level files of the level packs, the settings file and the
+// high-score table. The level methods live in src/field (level_files.cpp); the settings file and
+// the high scores join them from the menus.
+
+#include <string>
+
+#include "field/level_record.h"
+#include "framework/static_object.h"
+
+class CBlock;
+
+class CGameFiles {
+public:
+    enum class LevelLoadResult {
+        Loaded,
+        NoSuchLevel,  // no file of that number: the pack is finished
+        Corrupt,      // the file exists but is not a level; reported, nothing changed
+    };
+
+    // Loads "level_<index + 1>.bbl" from the pack folder (a path ending with a separator) into
+    // g_GameBlockField, which the caller has cleared, and sets everything a level decides: the
+    // field layout, backdrop and floor, the editor's level-size words, the machine's start
+    // position, the camera distance and the music's start position. A corrupt file is rejected
+    // before anything changes and shows "Could't load the level".
+    LevelLoadResult LoadLevel(const std::string& folder, int index);
+
+    // True when the folder holds at most n level files ("*.bbl"), n >= 1; false for n <= 0.
+    bool IsLastLevel(const std::string& folder, int n);
+
+    // The level-file element values of a block as the editor saves it: cell, style word
+    // ((bonus + 1) << 16) + style, colour, texture word, move word (move x truncated) + 10.
+    static LevelBlock LevelBlockFromBlock(const CBlock& block);
+
+    // Writes the record in the editor's block order (ArrangeLevelForSave) to `path`, through a
+    // temporary file; false, with `path` unchanged, when it cannot be written.
+    static bool SaveLevelFile(const std::string& path, const LevelRecord& record);
+};
+
+ZL_DECLARE_STATIC_OBJECT(CGameFiles, g_GameFiles);

@@ -1,0 +1,3 @@
+#include "game/game_progress.h"
+
+ZL_DEFINE_STATIC_OBJECT(CGameProgress, g_GameProgress);
