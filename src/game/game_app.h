@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/graphics_app.h"
+#include "menus/profile.h"
 
 enum GameState {
     GAME_STATE_START = 0,
@@ -34,10 +35,20 @@ public:
     // The default folder of every pack, relative to the game folder.
     static constexpr const char* kDefaultPackFolder = "levels\\";
 
-    std::string m_SettingsFolder;  // the per-user settings folder, ending with a separator
-    int32_t m_PackIndex = 0;       // current level pack 0..3
+    float m_LoadingFadeTime = 0.0f;     // seconds spent in GAME_STATE_LOADING
+    bool m_LoadingFadeStarted = false;  // set on the first frame of GAME_STATE_LOADING
+    std::string m_SettingsFolder;       // the per-user settings folder, ending with a separator
+    std::array<CProfile, MAX_PROFILES> m_Profiles{};
+    int32_t m_CurrentProfile = -1;  // the profile in play and shown, -1 for none
+    int32_t m_LastProfile = -1;     // records 0..m_LastProfile are in use, -1 for none
+    int32_t m_ProfileOnEntry = -1;  // m_CurrentProfile when the players screen opened
+    int32_t m_PackIndex = 0;        // current level pack 0..3
     std::array<uint8_t, kPackCount - 1> m_PackPresent{};  // packs 2, 3 and 4 are present
+    int32_t m_EditorEnabled = 0;                          // the level editor is reachable
     uint8_t m_bEnglish = 1;  // 1: the English data files, 0: the Russian ones
+    std::array<float, 2> m_ScreenScale{1.0f, 1.0f};  // scale of full-screen pictures
+    float m_MenuGrey = 240.0f;                       // grey level of the menu sky
+    std::array<float, 2> m_UiScale{1.0f, 1.0f};      // the 2D layout scale factors sx, sy
     int m_GameState = GAME_STATE_START;
     // Folder of each level pack, relative to the game folder and ending with a separator.
     std::array<std::string, kPackCount> m_PackFolders{kDefaultPackFolder, kDefaultPackFolder,
