@@ -4,6 +4,8 @@
 // position is measured from. The rest of the machine (settings from "rockets.ini", movement,
 // width, weapons, models) joins this class.
 
+#include <cstdint>
+
 #include "field/vector3.h"
 #include "framework/static_object.h"
 
@@ -13,6 +15,10 @@ public:
 
     Float3 m_Position{};    // centre; y and z stay fixed during play
     float m_Height = 1.4f;  // half height of the machine's band ("rockets.ini" height x 0.1)
+
+    // The control sliders of the options page (0..100), kept in the settings file.
+    uint8_t m_KeySlider = 50;
+    uint8_t m_MouseSlider = 50;
 };
 
 ZL_DECLARE_STATIC_OBJECT(CMachine, g_Machine);
