@@ -178,6 +178,15 @@ struct GlDevice::Impl {
     bool attribsValid = false;
     std::array<uint32_t, kSamplerStateCount> samplerState{};
     bool samplerValid = false;
+    // The render states, primitive kind and viewport the GL state was last set from.
+    struct RasterKey {
+        std::array<uint32_t, kRenderStateCount> renderStates{};
+        bool points = false;
+        bool rhw = false;
+        Viewport viewport;
+        bool operator==(const RasterKey&) const = default;
+    } raster;
+    bool rasterValid = false;
 
     ~Impl() {
         if (context != nullptr) {
@@ -673,6 +682,7 @@ Result GlDevice::DoReset(const PresentParameters& params) {
     SDL_GL_SetSwapInterval(params.PresentationInterval == PresentInterval::Immediate ? 0 : 1);
     if (!impl.CreateTargets(params.BackBufferWidth, params.BackBufferHeight)) return Result::Fail;
     impl.uniformsValid = false;
+    impl.rasterValid = false;
     impl.samplerValid = false;
     impl.attribsValid = false;
     return Result::Ok;
@@ -680,6 +690,7 @@ Result GlDevice::DoReset(const PresentParameters& params) {
 
 Result GlDevice::Present() {
     Impl& impl = *m_Impl;
+    impl.rasterValid = false;
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(impl.window, &dw, &dh);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -722,6 +733,7 @@ bool GlDevice::ReadBackBuffer(std::vector<uint32_t>& argb, uint32_t& width, uint
 
 void GlDevice::DoClear(uint32_t flags, Color color, float z, const Viewport& area) {
     Impl& impl = *m_Impl;
+    impl.rasterValid = false;  // the clear changes masks, scissor and viewport
     glBindFramebuffer(GL_FRAMEBUFFER, impl.fbo);
     impl.SetViewport(area, false);
     GLbitfield bits = 0;
@@ -754,8 +766,13 @@ void GlDevice::DoDraw(const DrawCall& call) {
         glBindBuffer(GL_UNIFORM_BUFFER, impl.ubo);
         glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof u, &u);
     }
-    impl.ApplyRasterState(s, points);
-    impl.SetViewport(s.viewport, layout.rhw);
+    const Impl::RasterKey raster{s.renderStates, points, layout.rhw, s.viewport};
+    if (!impl.rasterValid || !(raster == impl.raster)) {
+        impl.ApplyRasterState(s, points);
+        impl.SetViewport(s.viewport, layout.rhw);
+        impl.raster = raster;
+        impl.rasterValid = true;
+    }
     if (Texture* texture = s.textures[0]) {
         impl.BindTexture(texture);
         impl.ApplySampler(s.samplerStates[0]);

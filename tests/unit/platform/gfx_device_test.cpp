@@ -1,0 +1,312 @@
+// The device's state machine on the recording backend: states persist across draws, state
+// blocks record, capture and apply, resources unbind when destroyed, Reset needs the default
+// pool empty, and the mesh, sprite and texture helpers put the right draws on the device.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/gfx/device_mesh.h"
+#include "platform/gfx/recording_device.h"
+#include "platform/gfx/sprite.h"
+#include "platform/gfx/texture_loader.h"
+
+namespace {
+
+using namespace gfx;
+
+PresentParameters Params(uint32_t w = 640, uint32_t h = 480) {
+    PresentParameters p;
+    p.BackBufferWidth = w;
+    p.BackBufferHeight = h;
+    p.BackBufferFormat = Format::X8R8G8B8;
+    p.EnableAutoDepthStencil = true;
+    p.AutoDepthStencilFormat = Format::D16;
+    return p;
+}
+
+struct V {
+    float x, y, z;
+};
+const V kTriangle[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+
+class RecordingDeviceTest : public ::testing::Test {
+protected:
+    void Draw() {
+        device.SetFVF(Fvf::Xyz);
+        ASSERT_TRUE(Succeeded(
+            device.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, kTriangle, sizeof(V))));
+    }
+    RecordingDevice device{Params()};
+};
+
+TEST_F(RecordingDeviceTest, StartsWithDirect3DDefaults) {
+    const DeviceState& s = device.State();
+    EXPECT_EQ(s.Get(RenderState::ZEnable), 1u);  // a depth buffer was asked for
+    EXPECT_EQ(s.Get(RenderState::CullMode), uint32_t(Cull::CCW));
+    EXPECT_EQ(s.Get(RenderState::Lighting), 1u);
+    EXPECT_EQ(s.Get(RenderState::ZFunc), uint32_t(Cmp::LessEqual));
+    EXPECT_EQ(s.Get(0, TextureStageState::ColorOp), uint32_t(TextureOp::Modulate));
+    EXPECT_EQ(s.Get(1, TextureStageState::ColorOp), uint32_t(TextureOp::Disable));
+    EXPECT_EQ(s.Get(0, SamplerState::MipFilter), uint32_t(TextureFilter::None));
+    EXPECT_FLOAT_EQ(s.GetFloat(RenderState::PointSize), 1.0f);
+    EXPECT_EQ(s.viewport, (Viewport{0, 0, 640, 480, 0, 1}));
+    EXPECT_EQ(device.GetTransform(TransformType::World), math::MatrixIdentity());
+}
+
+TEST_F(RecordingDeviceTest, StatesSetOnceStaySetAcrossDraws) {
+    device.BeginScene();
+    device.SetRenderState(RenderState::AlphaBlendEnable, 1);
+    device.SetRenderState(RenderState::SrcBlend, Blend::SrcAlpha);
+    device.SetRenderState(RenderState::PointSize, FloatBits(0.04f));
+    Material m;
+    m.Diffuse = {1, 0.5f, 0, 1};
+    m.Power = 100;
+    device.SetMaterial(m);
+    Matrix world;
+    math::MatrixTranslation(&world, 1, 2, 3);
+    device.SetTransform(TransformType::World, world);
+    Draw();
+    device.SetRenderState(RenderState::SrcBlend, Blend::One);
+    Draw();
+    Draw();
+    device.EndScene();
+    ASSERT_EQ(device.Draws().size(), 3u);
+    for (const RecordedDraw& d : device.Draws()) {
+        EXPECT_EQ(d.state.Get(RenderState::AlphaBlendEnable), 1u);
+        EXPECT_FLOAT_EQ(d.state.GetFloat(RenderState::PointSize), 0.04f);
+        EXPECT_EQ(d.state.material, m);
+        EXPECT_EQ(d.state.Transform(TransformType::World), world);
+    }
+    EXPECT_EQ(device.Draws()[0].state.Get(RenderState::SrcBlend), uint32_t(Blend::SrcAlpha));
+    EXPECT_EQ(device.Draws()[2].state.Get(RenderState::SrcBlend), uint32_t(Blend::One));
+    // Begin, three draws, end, in order.
+    ASSERT_EQ(device.Calls().size(), 5u);
+    EXPECT_EQ(device.Calls()[0].kind, CallKind::BeginScene);
+    EXPECT_EQ(device.Calls()[3].kind, CallKind::Draw);
+    EXPECT_EQ(device.Calls()[3].index, 2u);
+    EXPECT_EQ(device.Calls()[4].kind, CallKind::EndScene);
+}
+
+TEST_F(RecordingDeviceTest, DrawsNeedAScene) {
+    device.SetFVF(Fvf::Xyz);
+    EXPECT_EQ(device.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, kTriangle, sizeof(V)),
+              Result::InvalidCall);
+    EXPECT_TRUE(device.Draws().empty());
+    EXPECT_EQ(device.EndScene(), Result::InvalidCall);
+    EXPECT_TRUE(Succeeded(device.BeginScene()));
+    EXPECT_EQ(device.BeginScene(), Result::InvalidCall);
+}
+
+TEST_F(RecordingDeviceTest, DrawsOutsideTheBuffersAreRefused) {
+    auto vb = device.CreateVertexBuffer(3 * sizeof(V), 0, Fvf::Xyz, Pool::Managed);
+    auto ib = device.CreateIndexBuffer(6, 0, Format::Index16, Pool::Managed);
+    uint16_t* idx = nullptr;
+    ib->Lock(0, 0, reinterpret_cast<void**>(&idx));
+    idx[0] = 0;
+    idx[1] = 1;
+    idx[2] = 3;  // one past the last vertex
+    ib->Unlock();
+    device.BeginScene();
+    device.SetFVF(Fvf::Xyz);
+    device.SetStreamSource(0, vb.get(), 0, sizeof(V));
+    device.SetIndices(ib.get());
+    EXPECT_EQ(device.DrawPrimitive(PrimitiveType::TriangleList, 1, 1), Result::InvalidCall);
+    EXPECT_EQ(device.DrawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 3, 0, 1),
+              Result::InvalidCall);
+    EXPECT_TRUE(Succeeded(device.DrawPrimitive(PrimitiveType::TriangleList, 0, 1)));
+    EXPECT_EQ(device.Draws().size(), 1u);
+}
+
+TEST_F(RecordingDeviceTest, StateBlocksRecordCaptureAndApply) {
+    device.SetRenderState(RenderState::ZEnable, 1);
+    ASSERT_TRUE(Succeeded(device.BeginStateBlock()));
+    device.SetRenderState(RenderState::ZEnable, 0);  // recorded, not applied
+    device.SetRenderState(RenderState::AlphaRef, 8);
+    std::unique_ptr<StateBlock> block;
+    ASSERT_TRUE(Succeeded(device.EndStateBlock(block)));
+    EXPECT_EQ(device.GetRenderState(RenderState::ZEnable), 1u);
+    EXPECT_EQ(device.GetRenderState(RenderState::AlphaRef), 0u);
+
+    device.SetRenderState(RenderState::Lighting, 0);
+    block->Apply();
+    EXPECT_EQ(device.GetRenderState(RenderState::ZEnable), 0u);
+    EXPECT_EQ(device.GetRenderState(RenderState::AlphaRef), 8u);
+    EXPECT_EQ(device.GetRenderState(RenderState::Lighting), 0u);  // not in the block
+
+    // Capture takes the current values of the recorded states only.
+    device.SetRenderState(RenderState::ZEnable, 1);
+    device.SetRenderState(RenderState::AlphaRef, 99);
+    block->Capture();
+    device.SetRenderState(RenderState::ZEnable, 0);
+    device.SetRenderState(RenderState::AlphaRef, 0);
+    block->Apply();
+    EXPECT_EQ(device.GetRenderState(RenderState::ZEnable), 1u);
+    EXPECT_EQ(device.GetRenderState(RenderState::AlphaRef), 99u);
+}
+
+TEST_F(RecordingDeviceTest, DestroyedResourcesAreUnboundEverywhere) {
+    auto texture = device.CreateTexture(4, 4, 1, 0, Format::A8R8G8B8, Pool::Managed);
+    device.SetTexture(0, texture.get());
+    auto all = device.CreateStateBlock(StateBlockType::All);
+    texture.reset();
+    EXPECT_EQ(device.GetTexture(0), nullptr);
+    all->Apply();
+    EXPECT_EQ(device.GetTexture(0), nullptr);  // the block forgot it too
+}
+
+TEST_F(RecordingDeviceTest, ResetNeedsTheDefaultPoolReleasedAndRestoresDefaults) {
+    auto vb = device.CreateVertexBuffer(9600, Usage::Dynamic, 0, Pool::Default);
+    auto managed = device.CreateVertexBuffer(100, 0, 0, Pool::Managed);
+    std::unique_ptr<StateBlock> block = device.CreateStateBlock(StateBlockType::All);
+    device.SetRenderState(RenderState::Lighting, 0);
+    EXPECT_EQ(device.Reset(Params(800, 600)), Result::InvalidCall);
+    vb.reset();
+    EXPECT_EQ(device.Reset(Params(800, 600)), Result::InvalidCall);  // the block is left
+    block.reset();
+    ASSERT_TRUE(Succeeded(device.Reset(Params(800, 600))));
+    EXPECT_EQ(device.GetRenderState(RenderState::Lighting), 1u);
+    EXPECT_EQ(device.GetBackBufferDesc().Width, 800u);
+    EXPECT_EQ(device.GetViewport().Height, 600u);
+}
+
+TEST_F(RecordingDeviceTest, LostDeviceReportsUntilReset) {
+    device.SimulateCooperativeLevel(Result::DeviceNotReset);
+    EXPECT_EQ(device.TestCooperativeLevel(), Result::DeviceNotReset);
+    EXPECT_EQ(device.Present(), Result::DeviceLost);
+    ASSERT_TRUE(Succeeded(device.Reset(Params())));
+    EXPECT_EQ(device.TestCooperativeLevel(), Result::Ok);
+    device.SimulateCooperativeLevel(Result::DeviceLost);
+    EXPECT_FALSE(Succeeded(device.Reset(Params())));
+}
+
+TEST_F(RecordingDeviceTest, MeshSubsetsAreContiguousRangesOfTheirFaces) {
+    // Four triangles over six vertices, faces of subsets 1, 0, 1, 2.
+    const V verts[6] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 0, 0}, {2, 1, 0}};
+    const uint32_t idx[12] = {0, 1, 2, 1, 3, 2, 1, 4, 3, 4, 5, 3};
+    const uint32_t attr[4] = {1, 0, 1, 2};
+    std::string error;
+    auto mesh = DeviceMesh::Create(device, Fvf::Xyz,
+                                   {reinterpret_cast<const uint8_t*>(verts), sizeof verts}, idx,
+                                   attr, Pool::Default, &error);
+    ASSERT_NE(mesh, nullptr) << error;
+    EXPECT_FALSE(mesh->Uses32BitIndices());
+    ASSERT_EQ(mesh->Subsets().size(), 3u);
+    EXPECT_EQ(mesh->Subsets()[1].attributeId, 1u);
+    EXPECT_EQ(mesh->Subsets()[1].faceStart, 1u);
+    EXPECT_EQ(mesh->Subsets()[1].faceCount, 2u);
+    device.BeginScene();
+    mesh->DrawSubset(1);
+    mesh->DrawSubset(7);  // no such subset: nothing
+    ASSERT_EQ(device.Draws().size(), 1u);
+    // Subset 1 is faces 0 and 2 in their order.
+    EXPECT_EQ(device.Draws()[0].indices, (std::vector<uint32_t>{0, 1, 2, 1, 4, 3}));
+    EXPECT_EQ(device.Draws()[0].primitiveCount, 2u);
+    // Bad data are refused with a message.
+    const uint32_t badIdx[3] = {0, 1, 6};
+    EXPECT_EQ(DeviceMesh::Create(device, Fvf::Xyz,
+                                 {reinterpret_cast<const uint8_t*>(verts), sizeof verts}, badIdx,
+                                 {}, Pool::Managed, &error),
+              nullptr);
+    EXPECT_NE(error.find("beyond"), std::string::npos);
+}
+
+TEST_F(RecordingDeviceTest, TextureFromImageKeysBlackAndBuildsTheMipChain) {
+    image::Image img;
+    img.width = 4;
+    img.height = 2;
+    img.rgba.assign(4 * 2 * 4, 0);
+    for (size_t i = 0; i < 8; ++i) {
+        img.rgba[i * 4 + 3] = 255;         // opaque black everywhere...
+        if (i % 2) img.rgba[i * 4] = 200;  // ...except every second texel, red
+    }
+    auto keyed = CreateTextureFromImage(device, img, ColorKey::OpaqueBlack);
+    auto plain = CreateTextureFromImage(device, img, ColorKey::None);
+    ASSERT_TRUE(keyed && plain);
+    EXPECT_EQ(keyed->GetLevelCount(), 3u);  // 4x2, 2x1, 1x1
+    auto texel = [](const Texture& t, uint32_t level, size_t i) {
+        uint32_t c;
+        std::memcpy(&c, t.LevelData(level).data() + i * 4, 4);
+        return c;
+    };
+    EXPECT_EQ(texel(*keyed, 0, 0), 0x00000000u);
+    EXPECT_EQ(texel(*keyed, 0, 1), 0xFFC80000u);
+    EXPECT_EQ(texel(*plain, 0, 0), 0xFF000000u);
+    // Level 1 averages 2 x 2: two keyed and two red texels.
+    EXPECT_EQ(texel(*keyed, 1, 0), MakeArgb(128, 100, 0, 0));
+    EXPECT_EQ(texel(*plain, 1, 0), MakeArgb(255, 100, 0, 0));
+}
+
+TEST_F(RecordingDeviceTest, MissingOrBrokenTextureFilesGiveMessages) {
+    std::string error;
+    EXPECT_EQ(CreateTextureFromFile(device, "no\\such\\file.png", ColorKey::None, nullptr, &error),
+              nullptr);
+    EXPECT_NE(error.find("cannot open"), std::string::npos);
+    image::Image img;
+    const uint8_t notPng[] = {0x89, 'P', 'N', 'G', 1, 2, 3};
+    EXPECT_FALSE(image::DecodeImage(notPng, img, error));
+    EXPECT_NE(error.find("PNG"), std::string::npos);
+    const uint8_t truncatedJpeg[] = {0xFF, 0xD8, 0xFF, 0xE0, 0, 16};
+    EXPECT_FALSE(image::DecodeImage(truncatedJpeg, img, error));
+    EXPECT_NE(error.find("JPEG"), std::string::npos);
+    const uint8_t text[] = {'h', 'i'};
+    EXPECT_FALSE(image::DecodeImage(text, img, error));
+}
+
+TEST_F(RecordingDeviceTest, PngRoundTrip) {
+    image::Image img;
+    img.width = 3;
+    img.height = 2;
+    for (int i = 0; i < 24; ++i)
+        img.rgba.push_back(static_cast<uint8_t>(i * 10));
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(image::EncodePng(img, bytes, error)) << error;
+    image::Image back;
+    ASSERT_TRUE(image::DecodePng(bytes, back, error)) << error;
+    EXPECT_EQ(back.width, 3u);
+    EXPECT_EQ(back.rgba, img.rgba);
+}
+
+TEST_F(RecordingDeviceTest, SpriteDrawsScreenQuadsAndRestoresTheCallersStates) {
+    auto texture = device.CreateTexture(64, 32, 1, 0, Format::A8R8G8B8, Pool::Managed);
+    Sprite sprite(device);
+    device.BeginScene();
+    device.SetRenderState(RenderState::DestBlend, Blend::One);
+    device.SetRenderState(RenderState::ZEnable, 1);
+    ASSERT_TRUE(Succeeded(sprite.Begin()));
+    const math::Vec2 scale{2, 3}, at{10, 20};
+    const Rect src{16, 8, 48, 24};
+    sprite.Draw(texture.get(), &src, &scale, nullptr, 0, &at, 0x80FF0000);
+    sprite.Draw(nullptr, nullptr, nullptr, nullptr, 0, nullptr, 0xFFFFFFFF);  // nothing
+    sprite.End();
+    ASSERT_EQ(device.Draws().size(), 1u);
+    const RecordedDraw& d = device.Draws()[0];
+    EXPECT_EQ(d.state.Get(RenderState::SrcBlend), uint32_t(Blend::SrcAlpha));
+    EXPECT_EQ(d.state.Get(RenderState::DestBlend), uint32_t(Blend::InvSrcAlpha));
+    EXPECT_EQ(d.state.Get(RenderState::AlphaTestEnable), 1u);
+    EXPECT_EQ(d.state.Get(RenderState::AlphaFunc), uint32_t(Cmp::Greater));
+    EXPECT_EQ(d.state.Get(RenderState::AlphaRef), 0u);
+    EXPECT_EQ(d.state.Get(0, TextureStageState::ColorOp), uint32_t(TextureOp::Modulate));
+    EXPECT_EQ(d.fvf, Fvf::XyzRhw | Fvf::Diffuse | Fvf::Tex1);
+    struct SV {
+        float x, y, z, rhw;
+        Color c;
+        float u, v;
+    };
+    ASSERT_EQ(d.vertices.size(), 6 * sizeof(SV));
+    SV corners[6];
+    std::memcpy(corners, d.vertices.data(), sizeof corners);
+    // Top-left at the translation, bottom-right at 10 + 32 * 2, 20 + 16 * 3 (half-pixel shift).
+    EXPECT_FLOAT_EQ(corners[0].x, 9.5f);
+    EXPECT_FLOAT_EQ(corners[0].y, 19.5f);
+    EXPECT_FLOAT_EQ(corners[5].x, 73.5f);
+    EXPECT_FLOAT_EQ(corners[5].y, 67.5f);
+    EXPECT_FLOAT_EQ(corners[0].u, 0.25f);
+    EXPECT_FLOAT_EQ(corners[5].v, 0.75f);
+    EXPECT_EQ(corners[0].c, 0x80FF0000u);
+    EXPECT_EQ(device.GetRenderState(RenderState::DestBlend), uint32_t(Blend::One));
+    EXPECT_EQ(device.GetRenderState(RenderState::ZEnable), 1u);
+}
+
+}  // namespace
