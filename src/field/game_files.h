@@ -35,6 +35,14 @@ public:
     // Writes the record in the editor's block order (ArrangeLevelForSave) to `path`, through a
     // temporary file; false, with `path` unchanged, when it cannot be written.
     static bool SaveLevelFile(const std::string& path, const LevelRecord& record);
+
+    // The settings file in the settings folder: the display choice, the control sliders, the
+    // volumes, the current profile and the seven profile records ("config.cf4"; the older
+    // "config.cfg" is only read). Loading returns false when the file cannot be opened, leaving
+    // everything as it was (but the display-mode index, which is set to 0 first).
+    bool SaveSettings(const std::string& fileName);
+    bool LoadSettings(const std::string& fileName);
+    bool LoadSettingsV1(const std::string& fileName);
 };
 
 ZL_DECLARE_STATIC_OBJECT(CGameFiles, g_GameFiles);

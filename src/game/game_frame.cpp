@@ -1,0 +1,164 @@
+// The per-frame driver: the minimised window and the device check, the per-frame keys, the
+// fixed update steps while a level is played, and one frame drawn for the game state.
+
+#include <algorithm>
+
+#include "field/block_field.h"
+#include "field/field.h"
+#include "framework/app_timer.h"
+#include "framework/audio.h"
+#include "framework/input.h"
+#include "game/fixed_time_step.h"
+#include "game/game_app.h"
+#include "game/game_progress.h"
+#include "game/startup_trace.h"
+#include "platform/input/key_codes.h"
+#include "platform/os/shell.h"
+
+namespace {
+constexpr float kLoadingFadeSeconds = 0.75f;
+constexpr float kLoadingFadePerSecond = 500.0f;
+constexpr uint32_t kBlack = 0xFF000000;
+constexpr int kLastFloor = 15;
+constexpr int kLastBackdrop = 10;
+}  // namespace
+
+void CGameApp::PollInput() {
+    g_Input.PollKeyboard();
+    g_Input.PollMouse();
+}
+
+void CGameApp::PauseFromPlay() {
+    m_GameState = GAME_STATE_PAUSED;
+    g_Input.SetMouseExclusive(false);
+}
+
+void CGameApp::HandlePauseKeys() {
+    const bool pause = g_Input.KeyRepeat(KEY_ESCAPE) ||
+                       g_Input.KeyRepeat(KEY_PAUSE) || g_Input.KeyRepeat(KEY_P);
+    if (!pause) return;
+    switch (m_GameState) {
+        case GAME_STATE_PLAYING:
+            PauseFromPlay();
+            break;
+        case GAME_STATE_EDITOR:
+            m_GameState = GAME_STATE_PAUSED;
+            g_Input.SetMouseExclusive(false);
+            break;
+        case GAME_STATE_PAUSED:
+            g_Input.SetMouseExclusive(true);
+            m_GameState = m_EditorEnabled != 0 ? GAME_STATE_EDITOR : GAME_STATE_PLAYING;
+            break;
+        default:
+            break;
+    }
+}
+
+void CGameApp::HandleFrameKeys() {
+    if (m_GameState != GAME_STATE_PLAYING) return;
+    if (g_Input.KeyRepeat(KEY_F5)) {
+        g_Field.m_FloorIndex = g_Field.m_FloorIndex >= kLastFloor ? 0 : g_Field.m_FloorIndex + 1;
+    }
+    if (g_Input.KeyRepeat(KEY_F6)) {
+        g_Field.m_BackdropIndex =
+            g_Field.m_BackdropIndex >= kLastBackdrop ? 0 : g_Field.m_BackdropIndex + 1;
+    }
+    if (g_Input.KeyRepeat(KEY_F7)) g_Audio.SwitchTune();
+}
+
+void CGameApp::UpdatePlayingStep(float step) {
+    (void)step;
+    game::TraceStep("update step");
+}
+
+void CGameApp::RunUpdateSteps(float frameTime) {
+    // Every component that reads the frame time during a step sees the step's length.
+    float rest = frameTime;
+    for (;;) {
+        const float step = rest > FIXED_TIME_STEP ? FIXED_TIME_STEP : rest;
+        m_FrameTime = step;
+        UpdatePlayingStep(step);
+        if (rest <= FIXED_TIME_STEP) break;
+        rest -= FIXED_TIME_STEP;
+    }
+    m_FrameTime = frameTime;
+}
+
+void CGameApp::ResetLostDevice() {
+    m_bActive = false;
+    const bool lostAgain = m_pDevice->Reset(m_PresentParams) == gfx::Result::DeviceLost;
+    m_pDevice->Clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, kBlack, 1.0f, 0);
+    if (gfx::Succeeded(m_pDevice->BeginScene())) m_pDevice->EndScene();
+    m_pDevice->Present();
+    g_GameBlockField.ResetStyle237Materials();
+    g_Input.SetMouseExclusive(true);
+    m_bActive = true;
+    os::ShowSystemCursor(false);
+    if (lostAgain) RestoreAll();
+}
+
+void CGameApp::CheckDevice() {
+    switch (m_pDevice->TestCooperativeLevel()) {
+        case gfx::Result::DeviceNotReset:
+            ResetLostDevice();
+            break;
+        case gfx::Result::DeviceLost:
+            RestoreAll();
+            os::ShowSystemCursor(false);
+            break;
+        default:
+            break;
+    }
+}
+
+void CGameApp::DrawFrame(float frameTime) {
+    switch (m_GameState) {
+        case GAME_STATE_START:
+            m_GameState = GAME_STATE_LOADING;
+            g_Input.SetMouseExclusive(false);
+            g_Audio.Play(g_Audio.m_MusicIndex, true, true);
+            break;
+        case GAME_STATE_LOADING:
+            if (!m_LoadingFadeStarted) {
+                m_LoadingFadeStarted = true;
+                m_FrameTime = 0.0f;
+                frameTime = 0.0f;
+                m_LoadingFadeTime = 0.0f;
+            }
+            m_LoadingFadeTime += frameTime;
+            if (m_LoadingFadeTime <= kLoadingFadeSeconds) {
+                m_LoadingGrey = std::max(0.0f, m_LoadingGrey - frameTime * kLoadingFadePerSecond);
+            } else {
+                m_GameState = GAME_STATE_MENU;
+                g_Input.SetMouseExclusive(false);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+int CGameApp::RunFrame() {
+    if (m_Window.IsMinimized()) {
+        if (!m_bActive) return 0;
+        m_bActive = false;
+        g_Audio.Pause();
+        if (m_GameState == GAME_STATE_PLAYING) PauseFromPlay();
+    }
+    if (!m_bActive) return 0;
+    if (m_pDevice == nullptr) return 0;
+    CheckDevice();
+    HandlePauseKeys();
+    HandleFrameKeys();
+    const float frameTime = m_FrameTime;
+    if (m_GameState == GAME_STATE_PLAYING) RunUpdateSteps(frameTime);
+
+    m_pDevice->Clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, kBlack, 1.0f, 0);
+    const bool began = gfx::Succeeded(m_pDevice->BeginScene());
+    if (began) {
+        DrawFrame(frameTime);
+        m_pDevice->EndScene();
+    }
+    if (m_pDevice->Present() == gfx::Result::DeviceLost) m_SleepWhenIdle = true;
+    return 0;
+}
