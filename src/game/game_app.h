@@ -101,6 +101,8 @@ private:
     void ResetLostDevice();
     void DrawFrame(float frameTime);
     void LoadingStep(int step);
+    void DrawLoadingPicture(int grey);
+    void ConnectTextureSet();
 
     std::unique_ptr<os::SingleInstanceLock> m_InstanceLock;
     float m_LoadingGrey = 255.0f;

@@ -2,11 +2,13 @@
 // fixed update steps while a level is played, and one frame drawn for the game state.
 
 #include <algorithm>
+#include <cstdio>
 
 #include "field/block_field.h"
 #include "field/field.h"
 #include "framework/app_timer.h"
 #include "framework/audio.h"
+#include "framework/font.h"
 #include "framework/input.h"
 #include "game/fixed_time_step.h"
 #include "game/game_app.h"
@@ -34,8 +36,8 @@ void CGameApp::PauseFromPlay() {
 }
 
 void CGameApp::HandlePauseKeys() {
-    const bool pause = g_Input.KeyRepeat(KEY_ESCAPE) ||
-                       g_Input.KeyRepeat(KEY_PAUSE) || g_Input.KeyRepeat(KEY_P);
+    const bool pause =
+        g_Input.KeyRepeat(KEY_ESCAPE) || g_Input.KeyRepeat(KEY_PAUSE) || g_Input.KeyRepeat(KEY_P);
     if (!pause) return;
     switch (m_GameState) {
         case GAME_STATE_PLAYING:
@@ -111,6 +113,16 @@ void CGameApp::CheckDevice() {
     }
 }
 
+void CGameApp::DrawLoadingPicture(int grey) {
+    gfx::Sprite* sprite = g_Font.Sprite();
+    if (sprite == nullptr) return;
+    sprite->Begin();
+    DrawLoadingScreen(sprite, g_Font.m_pLoadingLogo.get(), g_Font.m_pLoadingBar.get(),
+                      g_Font.m_pLoadingBackground.get(), g_Font.m_pDeveloperLogo.get(),
+                      g_Font.m_pPublisherLogo.get(), 10, grey);
+    sprite->End();
+}
+
 void CGameApp::DrawFrame(float frameTime) {
     switch (m_GameState) {
         case GAME_STATE_START:
@@ -128,6 +140,7 @@ void CGameApp::DrawFrame(float frameTime) {
             m_LoadingFadeTime += frameTime;
             if (m_LoadingFadeTime <= kLoadingFadeSeconds) {
                 m_LoadingGrey = std::max(0.0f, m_LoadingGrey - frameTime * kLoadingFadePerSecond);
+                DrawLoadingPicture(static_cast<int>(m_LoadingGrey));
             } else {
                 m_GameState = GAME_STATE_MENU;
                 g_Input.SetMouseExclusive(false);

@@ -12,11 +12,14 @@
 #include "field/block_field.h"
 #include "field/game_files.h"
 #include "framework/audio.h"
+#include "framework/font.h"
 #include "framework/input.h"
+#include "framework/texture_font.h"
 #include "game/game_app.h"
 #include "game/game_progress.h"
 #include "game/startup_trace.h"
 #include "machine/machine.h"
+#include "platform/os/clock.h"
 #include "platform/os/message_box.h"
 #include "platform/os/settings_folder.h"
 #include "platform/os/shell.h"
@@ -67,7 +70,46 @@ bool CGameApp::Start(const GameRunOptions& options, int& exitCode) {
 
 void CGameApp::LoadingStep(int step) {
     game::TraceStep("loading step " + std::to_string(step));
-    RenderLoadingFrame(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, step, 255);
+    RenderLoadingFrame(g_Font.Sprite(), g_Font.m_pLoadingLogo.get(), g_Font.m_pLoadingBar.get(),
+                       g_Font.m_pLoadingBackground.get(), g_Font.m_pDeveloperLogo.get(),
+                       g_Font.m_pPublisherLogo.get(), step, 255);
+}
+
+void CGameApp::ConnectTextureSet() {
+    CFontContext context;
+    context.device = [this] { return m_pDevice; };
+    context.screenSize = [this](uint32_t& width, uint32_t& height) {
+        width = m_CurrentMode.Width;
+        height = m_CurrentMode.Height;
+    };
+    context.english = [this] { return m_bEnglish != 0; };
+    context.packPresent = [this](int pack) {
+        return pack >= 2 && pack <= kPackCount &&
+               m_PackPresent[static_cast<std::size_t>(pack - 2)] != 0;
+    };
+    const auto loadingFrame = [this](gfx::Sprite* sprite, gfx::Texture* logo, gfx::Texture* bar,
+                                     gfx::Texture* background, gfx::Texture* left,
+                                     gfx::Texture* right, int step, int grey) {
+        RenderLoadingFrame(sprite, logo, bar, background, left, right, step, grey);
+    };
+    context.renderLoadingFrame = loadingFrame;
+    context.drawLoadingScreen = [this](gfx::Sprite* sprite, gfx::Texture* logo, gfx::Texture* bar,
+                                       gfx::Texture* background, gfx::Texture* left,
+                                       gfx::Texture* right, int step, int grey) {
+        DrawLoadingScreen(sprite, logo, bar, background, left, right, step, grey);
+    };
+    context.pumpEvents = [this] {
+        int exitCode = 0;
+        PumpMessages(exitCode);
+        os::Sleep(1);  // the splash waits on the clock: give the time back (and a virtual clock moves)
+    };
+    context.pollInput = [] {
+        g_Input.PollKeyboard();
+        g_Input.PollMouse();
+    };
+    context.isKeyDown = [](int scanCode) { return g_Input.IsKeyDown(scanCode); };
+    context.isMouseButtonDown = [](int button) { return g_Input.IsMouseButtonDown(button); };
+    g_Font.SetContext(std::move(context));
 }
 
 bool CGameApp::OneTimeInit() {
@@ -77,10 +119,18 @@ bool CGameApp::OneTimeInit() {
     g_Input.Create(m_Window);
     g_Input.SetMouseExclusive(true);
     game::TraceStep("input devices");
-    for (int step = 1; step <= 4; ++step)
-        LoadingStep(step);
+    ConnectTextureSet();
+    g_Font.LoadAll(!m_Window.IsHeadless());  // the splash, then loading steps 1 to 3
+    game::TraceStep("texture set");
+    LoadingStep(4);
     ReadLanguage();
     game::TraceStep("language");
+    g_pTextFont = std::make_unique<CTextureFont>("Times New Roman", 14, 0);
+    if (!gfx::Succeeded(g_pTextFont->BuildGlyphAtlas(m_pDevice)) ||
+        !gfx::Succeeded(g_pTextFont->CreateDrawResources())) {
+        return false;
+    }
+    game::TraceStep("text font");
     if (!m_SettingsLoaded) {
         g_Audio.m_MusicVolume = kStartVolume;
         g_Audio.m_SoundVolume = kStartVolume;
@@ -96,6 +146,7 @@ bool CGameApp::OneTimeInit() {
     g_Audio.SetVolume(g_Audio.m_MusicVolume, true);
     g_Audio.SetVolume(g_Audio.m_SoundVolume, false);
     game::TraceStep("audio");
+    m_pDevice->SetSoftwareVertexProcessing(false);
     m_bActive = true;
     m_bSaved32BitWanted = m_b32BitWanted;
     m_SavedModeIndex = m_ModeIndex;
@@ -106,9 +157,20 @@ bool CGameApp::OneTimeInit() {
 
 void CGameApp::RestoreAll() {
     m_bActive = false;
+    g_Font.ReleaseAll();
+    if (g_pTextFont) {
+        g_pTextFont->ReleaseDrawResources();
+        g_pTextFont->ReleaseGlyphAtlas();
+    }
     ApplyDisplayMode();
-    if (m_pDevice != nullptr)
+    if (g_pTextFont) {
+        g_pTextFont->BuildGlyphAtlas(m_pDevice);
+        g_pTextFont->CreateDrawResources();
+    }
+    if (m_pDevice != nullptr) {
         m_pDevice->Clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, 0xFF000000, 1.0f, 0);
+    }
+    g_Font.LoadAll(false);
     for (int step = 7; step <= 10; ++step)
         LoadingStep(step);
     g_Audio.Resume();
@@ -129,6 +191,13 @@ void CGameApp::Shutdown() {
     game::TraceStep("release input");
     g_Audio.Shutdown();
     game::TraceStep("release audio");
+    g_Font.ReleaseAll();
+    if (g_pTextFont) {
+        g_pTextFont->ReleaseDrawResources();
+        g_pTextFont->ReleaseGlyphAtlas();
+        g_pTextFont.reset();
+    }
+    game::TraceStep("release fonts");
 }
 
 void CGameApp::SaveSettingsFile() {

@@ -9,6 +9,7 @@
 #include "field/field.h"
 #include "field/game_files.h"
 #include "framework/audio.h"
+#include "framework/font.h"
 #include "framework/input.h"
 #include "game/game_app.h"
 #include "game/game_progress.h"
@@ -53,6 +54,7 @@ const StaticEntry kStaticObjects[] = {
     ZL_STATIC_ENTRY(g_GameBlockField),
     ZL_STATIC_ENTRY(g_Explosions),
     ZL_STATIC_ENTRY(g_GameApp),
+    ZL_STATIC_ENTRY(g_Font),
 };
 
 #undef ZL_STATIC_ENTRY
