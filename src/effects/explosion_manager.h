@@ -6,7 +6,21 @@
 
 #include <cstdint>
 
+#include "field/vector3.h"
+#include "framework/list.h"
 #include "framework/static_object.h"
+
+// --- The effect record as far as the block rules read and write it (balls branch). ---
+// Written into m_StartTime, it stops an emitter: it no longer renews itself and runs out.
+inline constexpr float STOPPED_TIME = -1.0f;
+
+struct CExplosion {
+    Float3 m_Origin{};         // anchor point (emitters live at half scale)
+    uint32_t m_Colour = 0;     // colour of the particles
+    float m_StartTime = 0.0f;  // time-source seconds at creation; STOPPED_TIME: stopped
+    uint8_t m_Type = 0;        // effect type 0..14; 4 is the block emitter
+    uint8_t m_Texture = 0;     // particle sprite 0..2
+};
 
 class CExplosionManager {
 public:
@@ -15,6 +29,13 @@ public:
         (void)x, (void)y, (void)z, (void)argb, (void)type, (void)texture;
         return true;
     }
+
+    // --- Used by the balls and the block rules (balls branch). ---
+    // The emitters standing on style-66 blocks react to the hits their blocks have left.
+    void ReactToBlocks() {}
+
+    CList<CExplosion> m_Effects;  // the effects in creation order
+    int32_t m_EffectCount = 0;    // live effects
 };
 
 ZL_DECLARE_STATIC_OBJECT(CExplosionManager, g_Explosions);

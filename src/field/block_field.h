@@ -65,6 +65,34 @@ public:
     // Final clean-up: frees the blocks.
     bool Release();
 
+    // --- Removal and the special-block rules (balls branch: block_removal.cpp,
+    // block_update.cpp, block_push.cpp, block_falling.cpp). ---
+    // Removes the first destroyed block that may go (points, sound, cells, debris, the timed
+    // bonus), then reveals the hidden blocks that nothing covers any more.
+    void RemoveOneDestroyed();
+    // Hidden blocks with only empty cells between them and the camera become visible.
+    void RevealHiddenBlocks();
+    // m_BlocksLeft: every block but indestructible and generator blocks.
+    void CountBlocksLeft();
+    // Only indestructible, generator and box blocks left, no level-end countdown running and
+    // the game not over: the machine finishes the level.
+    void TestLevelComplete();
+    // The rules the block drawing runs once per drawn frame: before drawing the falling (with
+    // the recount), after drawing the level-complete test. Headless callers run both.
+    enum class FramePhase { BeforeDrawing, AfterDrawing };
+    void RunFrameRules(FramePhase phase, float dt);
+    // One fixed update step: spinners, generators, moving blocks, boxes, hit pulses, drop
+    // blocks, pistons, pushers, switches, the explosive chain and the multi-cell shrink.
+    void Update(float dt);
+    // A sliding or dropping block against the others: 0 when it meets nothing, else 1 plus the
+    // blocks destroyed by a chain explosion.
+    int CollidePushedBlock(CBlock* mover, bool sideways);
+    // Once per drawn frame: the recount, the emitters following their blocks, blocks falling
+    // toward layer 0 into emptied cells.
+    void UpdateFalling(float dt);
+    // The direction of the next generator mixer cycles 0..4 over all generator blocks.
+    static int32_t s_SpawnDirectionCycle;
+
     // The occupancy grid. Outside 0..19 on any axis a read gives 0 and a write does nothing.
     uint8_t GridCell(int column, int row, int layer) const;
     void SetGridCell(int column, int row, int layer, uint8_t value);

@@ -59,16 +59,27 @@ struct P {
     float x, y, z;
 };
 
-void DrawMesh(Image& img, const SheetEntry& e, int ox, int oy, int cell) {
-    const LoadedMesh& m = *e.mesh;
-    if (m.positions.empty()) return;
-    // Centre on the bounding box, fit the bounding sphere.
-    V3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
-    for (const V3& p : m.positions) {
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+// The subset that draws triangle f.
+std::size_t SubsetOf(const xfile::Mesh& m, std::uint32_t f) {
+    for (std::size_t s = 0; s < m.subsets.size(); ++s) {
+        if (f >= m.subsets[s].faceStart && f - m.subsets[s].faceStart < m.subsets[s].faceCount) {
+            return s;
+        }
     }
-    const V3 c{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2};
+    return 0;
+}
+
+void DrawMesh(Image& img, const SheetEntry& e, int ox, int oy, int cell) {
+    const xfile::Mesh& m = *e.mesh;
+    if (m.vertices.empty()) return;
+    // Centre on the bounding box, fit the bounding sphere.
+    P lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    for (const xfile::Vertex& vertex : m.vertices) {
+        const float* p = vertex.position;
+        lo = {std::min(lo.x, p[0]), std::min(lo.y, p[1]), std::min(lo.z, p[2])};
+        hi = {std::max(hi.x, p[0]), std::max(hi.y, p[1]), std::max(hi.z, p[2])};
+    }
+    const P c{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2};
     const float radius = std::max(
         0.01f, 0.5f * std::sqrt((hi.x - lo.x) * (hi.x - lo.x) + (hi.y - lo.y) * (hi.y - lo.y) +
                                 (hi.z - lo.z) * (hi.z - lo.z)));
@@ -76,18 +87,18 @@ void DrawMesh(Image& img, const SheetEntry& e, int ox, int oy, int cell) {
     const float cy = std::cos(e.yaw), sy = std::sin(e.yaw);
     const float cp = std::cos(e.pitch), sp = std::sin(e.pitch);
     // Row-vector yaw then pitch (the game's conventions), camera on -z looking +z.
-    auto view = [&](V3 p) {
-        const float x = p.x - c.x, y = p.y - c.y, z = p.z - c.z;
+    auto view = [&](const float* p) {
+        const float x = p[0] - c.x, y = p[1] - c.y, z = p[2] - c.z;
         const float x1 = x * cy + z * sy, z1 = -x * sy + z * cy;
         const float y2 = y * cp - z1 * sp, z2 = y * sp + z1 * cp;
         return P{x1, y2, z2};
     };
-    std::vector<P> v(m.positions.size());
+    std::vector<P> v(m.vertices.size());
     for (std::size_t i = 0; i < v.size(); ++i)
-        v[i] = view(m.positions[i]);
+        v[i] = view(m.vertices[i].position);
     const P light{-0.45f, 0.65f, -0.6f};
-    for (std::size_t f = 0; f < m.faces.size(); ++f) {
-        const P a = v[m.faces[f][0]], b = v[m.faces[f][1]], d = v[m.faces[f][2]];
+    for (std::uint32_t f = 0; f < m.FaceCount(); ++f) {
+        const P a = v[m.indices[3 * f]], b = v[m.indices[3 * f + 1]], d = v[m.indices[3 * f + 2]];
         const P u{b.x - a.x, b.y - a.y, b.z - a.z}, w{d.x - a.x, d.y - a.y, d.z - a.z};
         P n{u.y * w.z - u.z * w.y, u.z * w.x - u.x * w.z, u.x * w.y - u.y * w.x};
         const float len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
@@ -96,8 +107,7 @@ void DrawMesh(Image& img, const SheetEntry& e, int ox, int oy, int cell) {
         const float lit =
             0.3f + 0.7f * std::max(0.0f, n.x * light.x + n.y * light.y + n.z * light.z) /
                        std::sqrt(light.x * light.x + light.y * light.y + light.z * light.z);
-        const int mat = f < m.faceMaterial.size() ? m.faceMaterial[f] : 0;
-        const std::uint8_t* col = kPalette[static_cast<std::size_t>(mat) % 16];
+        const std::uint8_t* col = kPalette[SubsetOf(m, f) % 16];
         const auto r = static_cast<std::uint8_t>(std::min(255.0f, col[0] * lit));
         const auto g = static_cast<std::uint8_t>(std::min(255.0f, col[1] * lit));
         const auto bl = static_cast<std::uint8_t>(std::min(255.0f, col[2] * lit));

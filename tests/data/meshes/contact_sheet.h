@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "data/meshes/x_check.h"
+#include "platform/xfile/xfile.h"
 
 namespace meshtest {
 
 struct SheetEntry {
-    const LoadedMesh* mesh = nullptr;
+    const xfile::Mesh* mesh = nullptr;
     float yaw = -0.6f;     // turn of the view about y
     float pitch = -0.45f;  // tilt that shows the top
 };

@@ -1,26 +1,36 @@
-// Data tests of the generated meshes in the game folder: every file the model lists load reads,
-// has the subsets its drawing code uses, sane normals and texture coordinates, and the block
-// meshes fit the boxes of their styles.
+// Data tests of the generated meshes in the game folder: every file the model lists load reads
+// with the game's own .x reader, has the subsets its drawing code uses, sane normals and texture
+// coordinates, and the block meshes fit the boxes the game's style table gives their styles.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "data/meshes/block_styles.h"
 #include "data/meshes/contact_sheet.h"
-#include "data/meshes/x_check.h"
+#include "data/meshes/style_passes.h"
+#include "field/block_style.h"
+#include "platform/xfile/xfile.h"
 
 namespace {
 
-using meshtest::LoadedMesh;
-using meshtest::V3;
+struct V3 {
+    float x = 0, y = 0, z = 0;
+};
+
+V3 Position(const xfile::Vertex& v) {
+    return {v.position[0], v.position[1], v.position[2]};
+}
+V3 Normal(const xfile::Vertex& v) {
+    return {v.normal[0], v.normal[1], v.normal[2]};
+}
 
 std::string ModelsDir() {
     return std::string(ZL_GAME_DIR) + "/graphics/models/";
@@ -122,38 +132,42 @@ const std::vector<ModelEntry>& OtherModels() {
     return entries;
 }
 
-// Subsets each block kind needs: the most passes any of its styles draws.
-std::vector<int> BlockSubsets() {
-    std::vector<int> subsets(100, 1);
-    for (const auto& st : meshtest::BlockStyles()) {
-        subsets[st.kind] = std::max(subsets[st.kind], meshtest::StylePasses(st.code));
-    }
-    return subsets;
+// Subsets each block kind needs: two or three for the kinds whose styles draw more than one
+// pass (extra layers of multi-hit blocks, moving parts, overlays), one for every other kind.
+int BlockSubsets(int kind) {
+    static const std::map<int, int> multiPass = {{6, 2},  {15, 2}, {19, 3}, {24, 3}, {32, 2},
+                                                 {34, 2}, {37, 2}, {42, 2}, {43, 2}, {45, 2},
+                                                 {65, 2}, {67, 2}, {68, 2}, {93, 2}, {95, 2}};
+    const auto it = multiPass.find(kind);
+    return it != multiPass.end() ? it->second : 1;
 }
 
 std::vector<ModelEntry> AllModels() {
     std::vector<ModelEntry> all;
-    const std::vector<int> subsets = BlockSubsets();
-    for (int k = 0; k < 100; ++k)
-        all.push_back({BlockFile(k), subsets[k], true});
+    for (int k = 0; k < kBlockKindCount; ++k)
+        all.push_back({BlockFile(k), BlockSubsets(k), true});
     for (const auto& s : OtherModels())
         all.push_back(s);
     return all;
 }
 
-// Every model is read once and shared by the tests.
-const LoadedMesh& Load(const std::string& file) {
-    static std::map<std::string, LoadedMesh> cache;
+// Every model is read once, by the game's reader, and shared by the tests; a file the reader
+// refuses fails the test and leaves an empty mesh.
+const xfile::Mesh& Load(const std::string& file) {
+    static std::map<std::string, xfile::Mesh> cache;
     auto it = cache.find(file);
     if (it == cache.end()) {
-        LoadedMesh m;
-        std::string error;
-        if (!meshtest::LoadXForTest(ModelsDir() + file, m, error)) {
-            ADD_FAILURE() << file << ": " << error;
-        }
-        it = cache.emplace(file, std::move(m)).first;
+        xfile::Result<xfile::Mesh> loaded = xfile::LoadXFile(ModelsDir() + file);
+        if (!loaded) ADD_FAILURE() << file << ": " << loaded.error();
+        it = cache.emplace(file, loaded ? std::move(loaded).value() : xfile::Mesh{}).first;
     }
     return it->second;
+}
+
+// The three vertices of triangle f.
+std::array<const xfile::Vertex*, 3> Triangle(const xfile::Mesh& m, std::uint32_t f) {
+    return {&m.vertices[m.indices[3 * f]], &m.vertices[m.indices[3 * f + 1]],
+            &m.vertices[m.indices[3 * f + 2]]};
 }
 
 V3 Sub(V3 a, V3 b) {
@@ -169,41 +183,62 @@ float Dot(V3 a, V3 b) {
 TEST(MeshFiles, EveryModelHasItsSubsetsNormalsAndCoordinates) {
     for (const ModelEntry& entry : AllModels()) {
         SCOPED_TRACE(entry.file);
-        const LoadedMesh& m = Load(entry.file);
-        ASSERT_FALSE(m.positions.empty());
-        EXPECT_LE(m.positions.size(), 65535u);
-        EXPECT_EQ(m.materialCount, entry.subsets);
-        std::vector<int> facesPerSubset(static_cast<std::size_t>(std::max(m.materialCount, 0)), 0);
-        for (int mat : m.faceMaterial) {
-            if (mat >= 0 && mat < m.materialCount) ++facesPerSubset[static_cast<std::size_t>(mat)];
+        const xfile::Mesh& m = Load(entry.file);
+        ASSERT_FALSE(m.vertices.empty());
+        EXPECT_LE(m.vertices.size(), xfile::kMaxVertices);
+        // The reader gives one subset per material, empty ones included.
+        ASSERT_EQ(m.subsets.size(), m.materials.size());
+        EXPECT_EQ(static_cast<int>(m.subsets.size()), entry.subsets);
+        for (std::size_t s = 0; s < m.subsets.size(); ++s) {
+            EXPECT_GT(m.subsets[s].faceCount, 0u) << "subset " << s << " has no faces";
         }
-        for (std::size_t s = 0; s < facesPerSubset.size(); ++s) {
-            EXPECT_GT(facesPerSubset[s], 0) << "subset " << s << " has no faces";
-        }
-        ASSERT_EQ(m.normals.size(), m.positions.size());
-        ASSERT_EQ(m.uvs.size(), m.positions.size());
+        ASSERT_TRUE(m.hasNormals);
+        ASSERT_TRUE(m.hasTexCoords);
         int badNormals = 0, badUv = 0, inverted = 0;
-        for (const V3& n : m.normals) {
+        for (const xfile::Vertex& v : m.vertices) {
+            const V3 n = Normal(v);
             if (std::fabs(std::sqrt(Dot(n, n)) - 1.0f) > 1e-3f) ++badNormals;
         }
-        for (std::size_t f = 0; f < m.faces.size(); ++f) {
-            const auto& t = m.faces[f];
-            const V3 geo = Cross(Sub(m.positions[t[1]], m.positions[t[0]]),
-                                 Sub(m.positions[t[2]], m.positions[t[0]]));
-            const V3 n{m.normals[t[0]].x + m.normals[t[1]].x + m.normals[t[2]].x,
-                       m.normals[t[0]].y + m.normals[t[1]].y + m.normals[t[2]].y,
-                       m.normals[t[0]].z + m.normals[t[1]].z + m.normals[t[2]].z};
+        for (std::uint32_t f = 0; f < m.FaceCount(); ++f) {
+            const auto t = Triangle(m, f);
+            const V3 p0 = Position(*t[0]);
+            const V3 geo = Cross(Sub(Position(*t[1]), p0), Sub(Position(*t[2]), p0));
+            const V3 n{t[0]->normal[0] + t[1]->normal[0] + t[2]->normal[0],
+                       t[0]->normal[1] + t[1]->normal[1] + t[2]->normal[1],
+                       t[0]->normal[2] + t[1]->normal[2] + t[2]->normal[2]};
             // Clockwise fronts: the winding's normal must agree with the stored normals.
             if (Dot(geo, geo) > 1e-12f && Dot(geo, n) <= 0) ++inverted;
             if (!entry.atlasUv) continue;
-            for (std::uint32_t i : t) {
-                const auto& uv = m.uvs[i];
-                if (uv[0] < 0 || uv[0] > 1 || uv[1] < 0 || uv[1] > 1) ++badUv;
+            for (const xfile::Vertex* v : t) {
+                if (v->uv[0] < 0 || v->uv[0] > 1 || v->uv[1] < 0 || v->uv[1] > 1) ++badUv;
             }
         }
         EXPECT_EQ(badNormals, 0) << "normals that are not unit length";
         EXPECT_EQ(badUv, 0) << "texture coordinates outside [0, 1]";
         EXPECT_EQ(inverted, 0) << "faces wound against their normals";
+    }
+}
+
+TEST(MeshFiles, BlockKindsHaveTheSubsetsTheirStylesDraw) {
+    // The game's level loading decides each block's passes (subsets drawn): the most passes of
+    // any style of a kind is the number of subsets its mesh must have.
+    std::string error;
+    const auto styles = meshtest::LoadStylePasses(error);
+    ASSERT_TRUE(styles) << error;
+    std::vector<int> mostPasses(kBlockKindCount, 0);
+    for (const meshtest::StylePasses& st : *styles) {
+        SCOPED_TRACE("style " + std::to_string(st.style));
+        ASSERT_GE(st.kind, 0);
+        ASSERT_LT(st.kind, kBlockKindCount);
+        EXPECT_GE(st.passes, 1);
+        auto& most = mostPasses[static_cast<std::size_t>(st.kind)];
+        most = std::max(most, st.passes);
+    }
+    for (int kind = 0; kind < kBlockKindCount; ++kind) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        EXPECT_EQ(mostPasses[static_cast<std::size_t>(kind)], BlockSubsets(kind));
+        EXPECT_EQ(static_cast<int>(Load(BlockFile(kind)).subsets.size()),
+                  mostPasses[static_cast<std::size_t>(kind)]);
     }
 }
 
@@ -222,25 +257,31 @@ TEST(MeshFiles, BlockMeshesFitTheBoxesOfTheirStyles) {
     const std::map<int, V3> offsets = {
         {156, {-3, 0, 0}}, {157, {3, 0, 0}}, {162, {-3, 0, 0}}, {163, {3, 0, 0}}};
     constexpr float kTolerance = 0.01f;
-    for (const auto& st : meshtest::BlockStyles()) {
-        SCOPED_TRACE("style " + std::to_string(st.code) + " kind " + std::to_string(st.kind));
-        const LoadedMesh& m = Load(BlockFile(st.kind));
+    for (int code = 0; code < kBlockStyleCount; ++code) {
+        const BlockStyle* st = FindBlockStyle(code);
+        ASSERT_NE(st, nullptr) << "style " << code;
+        SCOPED_TRACE("style " + std::to_string(code) + " kind " + std::to_string(st->kind));
+        ASSERT_GE(st->kind, 0);
+        ASSERT_LT(st->kind, kBlockKindCount);
+        const xfile::Mesh& m = Load(BlockFile(st->kind));
+        ASSERT_FALSE(m.vertices.empty());
+        const Float3 half = BlockStyleHalfSize(code);
         V3 off{0, 0, 0};
-        if (auto it = offsets.find(st.code); it != offsets.end()) off = it->second;
+        if (auto it = offsets.find(code); it != offsets.end()) off = it->second;
         V3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
-        for (const V3& p : m.positions) {
-            const V3 r = Rotate(p, st.yaw, st.pitch, st.roll);
+        for (const xfile::Vertex& v : m.vertices) {
+            const V3 r = Rotate(Position(v), st->rotation[0], st->rotation[1], st->rotation[2]);
             lo = {std::min(lo.x, r.x + off.x), std::min(lo.y, r.y + off.y),
                   std::min(lo.z, r.z + off.z)};
             hi = {std::max(hi.x, r.x + off.x), std::max(hi.y, r.y + off.y),
                   std::max(hi.z, r.z + off.z)};
         }
-        EXPECT_GE(lo.x, -st.hx - kTolerance);
-        EXPECT_LE(hi.x, st.hx + kTolerance);
-        EXPECT_GE(lo.y, -st.hy - kTolerance);
-        EXPECT_LE(hi.y, st.hy + kTolerance);
-        EXPECT_GE(lo.z, -st.hz - kTolerance);
-        EXPECT_LE(hi.z, st.hz + kTolerance);
+        EXPECT_GE(lo.x, -half[0] - kTolerance);
+        EXPECT_LE(hi.x, half[0] + kTolerance);
+        EXPECT_GE(lo.y, -half[1] - kTolerance);
+        EXPECT_LE(hi.y, half[1] + kTolerance);
+        EXPECT_GE(lo.z, -half[2] - kTolerance);
+        EXPECT_LE(hi.z, half[2] + kTolerance);
     }
 }
 
@@ -262,12 +303,14 @@ TEST(MeshFiles, SpinningBlockPartsStayInsideTheirCircle) {
     };
     for (const Spin& s : spins) {
         SCOPED_TRACE("kind " + std::to_string(s.kind));
-        const LoadedMesh& m = Load(BlockFile(s.kind));
+        const xfile::Mesh& m = Load(BlockFile(s.kind));
+        ASSERT_GT(m.subsets.size(), static_cast<std::size_t>(std::max(s.subset, 0)));
         float worst = 0;
-        for (std::size_t f = 0; f < m.faces.size(); ++f) {
-            if (s.subset >= 0 && m.faceMaterial[f] != s.subset) continue;
-            for (std::uint32_t i : m.faces[f]) {
-                const V3 p = m.positions[i];
+        for (std::size_t sub = 0; sub < m.subsets.size(); ++sub) {
+            if (s.subset >= 0 && sub != static_cast<std::size_t>(s.subset)) continue;
+            const xfile::Subset& range = m.subsets[sub];
+            for (std::uint32_t i = 0; i < 3 * range.faceCount; ++i) {
+                const V3 p = Position(m.vertices[m.indices[3 * range.faceStart + i]]);
                 const float r = s.axis == 'x'   ? std::hypot(p.y, p.z)
                                 : s.axis == 'y' ? std::hypot(p.x, p.z)
                                                 : std::hypot(p.x, p.y);
@@ -300,9 +343,11 @@ TEST(MeshFiles, SceneModelsHaveTheSizesTheirDrawingAssumes) {
     };
     for (const Extent& e : extents) {
         SCOPED_TRACE(e.file);
-        const LoadedMesh& m = Load(e.file);
+        const xfile::Mesh& m = Load(e.file);
+        ASSERT_FALSE(m.vertices.empty());
         V3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
-        for (const V3& p : m.positions) {
+        for (const xfile::Vertex& v : m.vertices) {
+            const V3 p = Position(v);
             lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
             hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
         }
@@ -318,8 +363,8 @@ TEST(MeshFiles, SceneModelsHaveTheSizesTheirDrawingAssumes) {
         const std::string file = "mixers/m_" + std::to_string(i) + ".x";
         SCOPED_TRACE(file);
         float r = 0;
-        for (const V3& p : Load(file).positions)
-            r = std::max(r, std::hypot(p.x, p.y));
+        for (const xfile::Vertex& v : Load(file).vertices)
+            r = std::max(r, std::hypot(v.position[0], v.position[1]));
         EXPECT_GT(r, 4.5f);
         EXPECT_LT(r, 7.0f);
     }

@@ -1,0 +1,77 @@
+#pragma once
+// One ball: its position, radius, direction and speed, its three states (held on the machine,
+// in play, lost) and its own trail. CBall::Update is the whole life of a ball during one fixed
+// update step: clamps, walls, the ride on the machine, the timed modes, the flight, the first
+// block it penetrates, the machine bounce, the mixers and the trail.
+
+#include <cstdint>
+
+#include "effects/ball_trail.h"
+#include "field/collision.h"
+#include "field/vector3.h"
+
+class CBlock;
+struct CMixer;
+
+class CBall {
+public:
+    // The faces of a block the ball can hit, in the order the ties go.
+    enum Face { FACE_NONE = -1, FACE_LEFT = 0, FACE_RIGHT = 1, FACE_BOTTOM = 2, FACE_TOP = 3 };
+
+    // One update step of dt seconds (at most 0.02).
+    void Update(float dt);
+
+    // Steps the ball back along its direction by 0.005 x speed until the contact ends, at most
+    // 200 tested steps and one more: against a wall edge, the machine's rectangle, a mixer.
+    // After an exhausted back-off from an edge or the machine the ball is put back inside the
+    // field, or out of play below it.
+    void BackOffUntilClear(const field::Edge& edge);
+    void BackOffUntilClear(const field::Rect& rect);
+    void BackOffUntilClear(const field::Sphere& other);
+    // The mirror reflection of the direction on a wall's normal.
+    void Reflect(const Float3& normal);
+    // The zig-zag mode's turn after a bounce: the count steps 0..5 and the direction turns by
+    // half its side vector, toward it for counts below 3, away from it otherwise.
+    void ZigZagTurn();
+
+    field::Sphere Body() const;
+
+    Float3 m_Position{};
+    float m_Radius = 2.5f;
+    Float3 m_Direction{};      // unit vector of motion
+    Float3 m_TwinDirection{};  // scratch of the double-ball split; zero otherwise
+    float m_SpinAngle = 0.0f;  // rolling angle of the drawing
+    float m_Speed = 0.0f;      // world units per second
+    uint8_t m_Stuck = 0;       // held on the machine
+    uint8_t m_InPlay = 1;      // cleared when the ball is lost through the bottom
+    uint8_t m_Fresh = 0;       // created held on the machine, until it first touches it
+    int32_t m_ZigZagCount = 0;
+    CBallTrail m_Trail;
+    Float3 m_CurveSide{};
+    Float3 m_ZigZagSide{};
+
+private:
+    void UpdateWalls();
+    void UpdateStuck(int& mixersHit);
+    void UpdateBlocks();
+    void UpdateMachine();
+    void UpdateMixers(int& mixersHit);
+    void ClampAfterExhaustedBackOff();
+    void TakeOutOfPlay();
+    template <typename Contact>
+    bool BackOff(Contact touching);
+
+    // The first block the ball penetrates in list order, with the face, hit position and hit
+    // cell; false when there is none.
+    struct BlockHit {
+        CBlock* block = nullptr;
+        int face = FACE_NONE;
+        Float3 position{};
+        Float3 cell{};
+    };
+    bool FindFirstBlockHit(BlockHit& hit) const;
+    void BounceOffFace(const CBlock& block, int face);
+    // The hit's outcome on the block; returns how many blocks were destroyed.
+    int ApplyBlockHit(const BlockHit& hit);
+    int ExplodeNeighbours(const Float3& cell);
+};
