@@ -101,7 +101,8 @@ void CGameApp::ConnectTextureSet() {
     context.pumpEvents = [this] {
         int exitCode = 0;
         PumpMessages(exitCode);
-        os::Sleep(1);  // the splash waits on the clock: give the time back (and a virtual clock moves)
+        os::Sleep(
+            1);  // the splash waits on the clock: give the time back (and a virtual clock moves)
     };
     context.pollInput = [] {
         g_Input.PollKeyboard();
