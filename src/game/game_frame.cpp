@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "effects/explosion_manager.h"
+#include "effects/message_list.h"
+#include "field/ball_set.h"
 #include "field/block_field.h"
 #include "field/field.h"
 #include "framework/app_timer.h"
@@ -14,6 +17,8 @@
 #include "game/game_app.h"
 #include "game/game_progress.h"
 #include "game/startup_trace.h"
+#include "machine/laser_beams.h"
+#include "machine/machine.h"
 #include "platform/input/key_codes.h"
 #include "platform/os/shell.h"
 
@@ -69,8 +74,15 @@ void CGameApp::HandleFrameKeys() {
 }
 
 void CGameApp::UpdatePlayingStep(float step) {
-    (void)step;
     game::TraceStep("update step");
+    g_GameBlockField.Update(step);
+    g_Machine.Update(step);
+    g_GameProgress.Update(step, g_GameProgress.m_IntroFlight);
+    g_BallSet.Update(step);
+    g_Explosions.Update(step);
+    g_LaserBeams.Update(step);
+    g_Messages.Update(step);
+    g_Machine.UpdateBreakApart(step);
 }
 
 void CGameApp::RunUpdateSteps(float frameTime) {
@@ -164,7 +176,12 @@ int CGameApp::RunFrame() {
     HandlePauseKeys();
     HandleFrameKeys();
     const float frameTime = m_FrameTime;
-    if (m_GameState == GAME_STATE_PLAYING) RunUpdateSteps(frameTime);
+    if (m_GameState == GAME_STATE_PLAYING) {
+        // The mouse moves the machine once per frame, however many steps the frame has.
+        g_Machine.TakeMouseMovement(g_Input.m_MouseState.lX);
+        RunUpdateSteps(frameTime);
+        g_GameProgress.UpdateShownScore(frameTime);
+    }
 
     m_pDevice->Clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, kBlack, 1.0f, 0);
     const bool began = gfx::Succeeded(m_pDevice->BeginScene());
@@ -172,6 +189,7 @@ int CGameApp::RunFrame() {
         DrawFrame(frameTime);
         m_pDevice->EndScene();
     }
+    g_GameProgress.WaitForGameOverKey();
     if (m_pDevice->Present() == gfx::Result::DeviceLost) m_SleepWhenIdle = true;
     return 0;
 }

@@ -4,7 +4,10 @@
 #include <string>
 
 #include "editor/editor.h"
+#include "effects/debris.h"
 #include "effects/explosion_manager.h"
+#include "effects/message_list.h"
+#include "field/ball_set.h"
 #include "field/block_field.h"
 #include "field/field.h"
 #include "field/game_files.h"
@@ -14,7 +17,11 @@
 #include "game/game_app.h"
 #include "game/game_progress.h"
 #include "game/startup_trace.h"
+#include "machine/bonus_manager.h"
+#include "machine/laser_beams.h"
 #include "machine/machine.h"
+#include "machine/mixer_manager.h"
+#include "machine/towers.h"
 
 namespace game {
 namespace {
@@ -48,11 +55,18 @@ const StaticEntry kStaticObjects[] = {
     ZL_STATIC_ENTRY(g_GameFiles),
     ZL_STATIC_ENTRY(g_Field),
     ZL_STATIC_ENTRY(g_Input),
+    ZL_STATIC_ENTRY(g_Towers),
     ZL_STATIC_ENTRY(g_Audio),
     ZL_STATIC_ENTRY(g_Machine),
     ZL_STATIC_ENTRY(g_Editor),
+    ZL_STATIC_ENTRY(g_BallSet),
+    ZL_STATIC_ENTRY(g_LaserBeams),
     ZL_STATIC_ENTRY(g_GameBlockField),
+    ZL_STATIC_ENTRY(g_Mixers),
+    ZL_STATIC_ENTRY(g_Bonuses),
+    ZL_STATIC_ENTRY(g_Debris),
     ZL_STATIC_ENTRY(g_Explosions),
+    ZL_STATIC_ENTRY(g_Messages),
     ZL_STATIC_ENTRY(g_GameApp),
     ZL_STATIC_ENTRY(g_Font),
 };

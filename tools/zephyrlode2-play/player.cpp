@@ -9,11 +9,15 @@
 #include <memory>
 #include <sstream>
 
+#include "field/ball_set.h"
 #include "field/block_field.h"
 #include "framework/input.h"
 #include "game/game_app.h"
+#include "game/game_progress.h"
 #include "game/static_objects.h"
+#include "machine/machine.h"
 #include "platform/image/image.h"
+#include "platform/input/key_codes.h"
 #include "platform/input/scripted_input_source.h"
 #include "platform/os/clock.h"
 #include "platform/os/paths.h"
@@ -74,6 +78,7 @@ public:
         : m_Options(options), m_Input(std::move(input)) {}
 
     bool Frame() {
+        if (m_Autopilot) Steer();
         m_Clock.Advance(1.0 / m_Options.framesPerSecond);
         int exitCode = 0;
         if (!g_GameApp.PumpMessages(exitCode)) {
@@ -121,6 +126,16 @@ public:
             return WriteScreenshot(m_Options.outDir + "/" + a[0] + ".png");
         } else if (c.verb == "summary") {
             return WriteSummary();
+        } else if (c.verb == "start-level") {
+            // What the level page's thumbnail does: a new game from the chosen level.
+            g_GameApp.m_PackIndex = std::stoi(a[0]) - 1;
+            g_GameProgress.m_Level = static_cast<uint8_t>(std::stoi(a[1]));
+            g_GameProgress.m_NewGame = 1;
+            g_GameProgress.StartLevel();
+            Frame();
+        } else if (c.verb == "autopilot") {
+            m_Autopilot = a[0] == "on";
+            if (!m_Autopilot) ReleaseControls();
         } else if (c.verb == "quit") {
             g_GameApp.Window().PostMessage({platform::MessageType::Close, 0, 0, 0});
             for (int i = 0; i < 10 && !m_Ended; ++i)
@@ -143,6 +158,36 @@ public:
     bool m_Ended = false;
 
 private:
+    // The autopilot: the machine goes under the lowest ball that comes down, a held ball is
+    // served and an armed weapon fires.
+    void Steer() {
+        const CBall* target = nullptr;
+        bool stuck = false;
+        for (bool ok = g_BallSet.m_Balls.First(); ok; ok = g_BallSet.m_Balls.Next()) {
+            const CBall* ball = g_BallSet.m_Balls.Current();
+            if (ball->m_Stuck != 0) stuck = true;
+            if (ball->m_InPlay == 0 || ball->m_Stuck != 0) continue;
+            if (target == nullptr ||
+                (ball->m_Direction[1] < 0 &&
+                 (target->m_Direction[1] >= 0 || ball->m_Position[1] < target->m_Position[1]))) {
+                target = ball;
+            }
+        }
+        const bool fire = stuck || g_Machine.m_Weapon != WEAPON_NONE;
+        m_Input->SetButton(0, fire && !m_Fired);  // a fresh press every other frame
+        m_Fired = fire && !m_Fired;
+        const float dx = target != nullptr ? target->m_Position[0] - g_Machine.m_Position[0] : 0.0f;
+        m_Input->SetKey(KEY_RIGHT, dx > 1.5f);
+        m_Input->SetKey(KEY_LEFT, dx < -1.5f);
+    }
+    void ReleaseControls() {
+        m_Input->SetKey(KEY_RIGHT, false);
+        m_Input->SetKey(KEY_LEFT, false);
+        m_Input->SetButton(0, false);
+    }
+
+    bool m_Autopilot = false;
+    bool m_Fired = false;
     const Options& m_Options;
     std::shared_ptr<platform::ScriptedInputSource> m_Input;
 };
@@ -152,7 +197,13 @@ private:
 std::string Summary() {
     std::ostringstream s;
     s << "state: " << StateName(g_GameApp.m_GameState) << "\n";
-    s << "blocks: " << g_GameBlockField.m_BlocksLeft << "\n";
+    s << "pack: " << g_GameApp.m_PackIndex + 1 << "\n";
+    s << "level: " << static_cast<int>(g_GameProgress.m_Level) << "\n";
+    s << "lives: " << static_cast<int>(g_GameProgress.m_Lives) << "\n";
+    s << "score: " << g_GameProgress.m_Score << "\n";
+    s << "game over: " << (g_GameProgress.m_GameOver != 0 ? "yes" : "no") << "\n";
+    s << "balls: " << g_BallSet.m_BallCount << "\n";
+    s << "blocks left: " << g_GameBlockField.m_BlocksLeft << "\n";
     return s.str();
 }
 
