@@ -102,6 +102,10 @@ private:
     void DrawFrame(float frameTime);
     void LoadingStep(int step);
     void DrawLoadingPicture(int grey);
+    void DrawPlayingScene(float frameTime);
+    void HandlePointer();
+    void ReleaseDeviceMeshes();
+    void CloneDeviceMeshes();
     void ConnectTextureSet();
 
     std::unique_ptr<os::SingleInstanceLock> m_InstanceLock;

@@ -9,14 +9,17 @@
 
 #include "editor/editor.h"
 #include "effects/explosion_manager.h"
+#include "field/ball_set.h"
 #include "field/block_field.h"
 #include "field/game_files.h"
+#include "field/scene_models.h"
 #include "framework/audio.h"
 #include "framework/font.h"
 #include "framework/input.h"
 #include "framework/texture_font.h"
 #include "game/game_app.h"
 #include "game/game_progress.h"
+#include "game/scene_camera.h"
 #include "game/startup_trace.h"
 #include "machine/machine.h"
 #include "platform/os/clock.h"
@@ -138,7 +141,13 @@ bool CGameApp::OneTimeInit() {
     }
     g_GameProgress.ReadTextTables(m_bEnglish != 0);
     game::TraceStep("text tables");
+    ResetSceneLight();
+    LoadSceneModels();
+    g_BallSet.Init();
+    game::TraceStep("scene models and balls");
     LoadingStep(5);
+    g_GameBlockField.LoadMeshes();
+    game::TraceStep("block meshes");
     LoadingStep(6);
     LoadingStep(7);
     LoadingStep(8);
@@ -156,8 +165,19 @@ bool CGameApp::OneTimeInit() {
     return true;
 }
 
+void CGameApp::ReleaseDeviceMeshes() {
+    g_GameBlockField.m_Meshes.ReleaseDeviceMeshes();
+    g_SceneModels.ReleaseDeviceMeshes();
+}
+
+void CGameApp::CloneDeviceMeshes() {
+    g_GameBlockField.m_Meshes.CloneAllToDevice();
+    g_SceneModels.CloneAllToDevice();
+}
+
 void CGameApp::RestoreAll() {
     m_bActive = false;
+    ReleaseDeviceMeshes();
     g_Font.ReleaseAll();
     if (g_pTextFont) {
         g_pTextFont->ReleaseDrawResources();
@@ -185,6 +205,7 @@ void CGameApp::RestoreAll() {
 }
 
 void CGameApp::Shutdown() {
+    g_BallSet.Release();
     g_GameBlockField.Release();
     game::TraceStep("release block field");
     g_Input.ReleaseMouse();
@@ -192,6 +213,7 @@ void CGameApp::Shutdown() {
     game::TraceStep("release input");
     g_Audio.Shutdown();
     game::TraceStep("release audio");
+    g_SceneModels.DestroyAll();
     g_Font.ReleaseAll();
     if (g_pTextFont) {
         g_pTextFont->ReleaseDrawResources();
