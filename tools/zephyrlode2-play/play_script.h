@@ -14,7 +14,8 @@
 //   start-level PACK LEVEL start level LEVEL (from 1) of pack PACK (from 1), as the menu does
 //   autopilot on|off       keep the machine under the lowest falling ball and fire when armed
 //   screenshot NAME        write NAME.png into the output folder
-//   summary                write the state summary now (it is also written at the end)
+//   summary                append the state summary to summary.txt (written at the end when
+//                          the script asks for none)
 //   quit                   close the window as the player would
 
 #include <optional>

@@ -79,6 +79,7 @@ public:
 
     bool Frame() {
         if (m_Autopilot) Steer();
+        ++m_Frames;
         m_Clock.Advance(1.0 / m_Options.framesPerSecond);
         int exitCode = 0;
         if (!g_GameApp.PumpMessages(exitCode)) {
@@ -148,14 +149,20 @@ public:
         return true;
     }
 
+    // Each summary is appended as a block headed by the frame it was taken at.
     bool WriteSummary() {
-        std::ofstream out(m_Options.outDir + "/summary.txt");
-        out << Summary();
+        std::ofstream out(m_Options.outDir + "/summary.txt",
+                          m_Summaries == 0 ? std::ios::trunc : std::ios::app);
+        out << "frame: " << m_Frames << "\n" << Summary();
+        ++m_Summaries;
         return static_cast<bool>(out);
     }
+    int Summaries() const { return m_Summaries; }
 
     os::VirtualClock m_Clock;
     bool m_Ended = false;
+    int m_Frames = 0;
+    int m_Summaries = 0;
 
 private:
     // The autopilot: the machine goes under the lowest ball that comes down, a held ball is
@@ -252,7 +259,7 @@ int Run(const Options& options) {
         if (!ok || run.m_Ended) break;
         ok = run.Execute(command);
     }
-    if (ok) ok = run.WriteSummary();
+    if (ok && run.Summaries() == 0) ok = run.WriteSummary();
     game::DestroyStaticObjects();
     os::SetClockSource(previousClock);
     return ok ? 0 : 1;
