@@ -85,7 +85,8 @@ public:
     // Pausing a level in play: the camera kept for the resume, the pause menu shown.
     void PauseFromPlay();
 
-    bool m_bSettingsSaved = false;  // the settings file was written on this quit already
+    bool m_bSettingsSaved = false;     // the settings file was written on this quit already
+    bool m_bLoadingResources = false;  // one-time initialisation or a full restore runs
 
 protected:
     int GameStateForTiming() const override { return m_GameState; }

@@ -62,7 +62,10 @@ bool CGameApp::Start(const GameRunOptions& options, int& exitCode) {
         return false;
     }
     // 7. One-time initialisation. When it fails the game says why and ends.
-    if (!OneTimeInit()) {
+    m_bLoadingResources = true;
+    const bool initialised = OneTimeInit();
+    m_bLoadingResources = false;
+    if (!initialised) {
         os::MessageBox("The game could not be started: its resources could not be created.",
                        kGameTitle, os::MessageBoxIcon::Error);
         exitCode = 1;
@@ -176,6 +179,7 @@ void CGameApp::CloneDeviceMeshes() {
 }
 
 void CGameApp::RestoreAll() {
+    m_bLoadingResources = true;
     m_bActive = false;
     ReleaseDeviceMeshes();
     g_Font.ReleaseAll();
@@ -202,6 +206,7 @@ void CGameApp::RestoreAll() {
     m_bSaved32BitWanted = m_b32BitWanted;
     m_SavedModeIndex = m_ModeIndex;
     m_bSavedWindowed = m_bWindowed;
+    m_bLoadingResources = false;
 }
 
 void CGameApp::Shutdown() {

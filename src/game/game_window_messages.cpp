@@ -12,6 +12,12 @@ int64_t CGameApp::HandleWindowMessage(const platform::WindowMessage& message) {
     using platform::MessageType;
     switch (message.type) {
         case MessageType::Close:
+            // While the resources load the window cannot go yet: the main loop closes it as
+            // soon as it runs.
+            if (m_bLoadingResources) {
+                m_bQuitRequest = true;
+                return 0;
+            }
             // Every orderly quit keeps the player's progress, not only the menu's exit item.
             if (!m_bSettingsSaved) SaveSettingsFile();
             return DefWindowProc(message);

@@ -258,3 +258,21 @@ TEST_F(AppTest, PlayingFrameRunsFixedSteps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AppTest, CloseWhileLoadingWaitsForTheMainLoop) {
+    ASSERT_TRUE(StartHeadless());
+    g_GameApp.m_bLoadingResources = true;  // as while the splash pumps the window's messages
+    g_GameApp.HandleWindowMessage({platform::MessageType::Close, 0, 0, 0});
+    EXPECT_TRUE(g_GameApp.m_bQuitRequest);
+    int exitCode = -1;
+    EXPECT_TRUE(g_GameApp.PumpMessages(exitCode)) << "the window is still there";
+    g_GameApp.m_bLoadingResources = false;
+    g_GameApp.RunIdlePass();  // the loop asks the window to close
+    while (g_GameApp.PumpMessages(exitCode)) {
+    }
+    EXPECT_EQ(exitCode, 0);
+}
+
+}  // namespace
