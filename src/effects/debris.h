@@ -12,6 +12,8 @@ public:
     // cell (texColumn, texRow) of the first or the second atlas.
     bool Spawn(float x, float y, float z, uint32_t argb, int32_t texColumn, int32_t texRow,
                int32_t altAtlas, int32_t kind);
+    // Frees every burst (level start; flow branch).
+    bool Clear() { return true; }
 };
 
 ZL_DECLARE_STATIC_OBJECT(CDebris, g_Debris);

@@ -34,6 +34,16 @@ public:
     // The emitters standing on style-66 blocks react to the hits their blocks have left.
     void ReactToBlocks() {}
 
+    // --- Used by the game flow and the machine (flow branch). ---
+    // Frees every effect (level start, machine reset).
+    bool Clear() {
+        m_Effects.Clear();
+        m_EffectCount = 0;
+        return true;
+    }
+    // One update step of the effects.
+    void Update(float dt) { (void)dt; }
+
     CList<CExplosion> m_Effects;  // the effects in creation order
     int32_t m_EffectCount = 0;    // live effects
 };

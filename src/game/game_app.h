@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/graphics_app.h"
+#include "framework/static_object.h"
 #include "menus/profile.h"
 
 enum GameState {
@@ -57,3 +58,5 @@ public:
 protected:
     int GameStateForTiming() const override { return m_GameState; }
 };
+
+ZL_DECLARE_STATIC_OBJECT(CGameApp, g_GameApp);

@@ -1,0 +1,3 @@
+#include "effects/message_list.h"
+
+ZL_DEFINE_STATIC_OBJECT(CMessageList, g_Messages);

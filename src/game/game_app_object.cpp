@@ -1,0 +1,3 @@
+#include "game/game_app.h"
+
+ZL_DEFINE_STATIC_OBJECT(CGameApp, g_GameApp);
