@@ -60,9 +60,6 @@ struct COverlayScene {
     // g_DemoMixers.
     std::function<void(float frameTime)> updateDemoMixers;
     std::function<void()> drawDemoMixers;
-    // Advances the machine's picture clock by the frame time and swings its idle sway angle
-    // (the flying-object pictures animate with them).
-    std::function<void(float frameTime)> animateMachinePicture;
 };
 
 void SetOverlayScene(COverlayScene scene);
@@ -112,6 +109,10 @@ void DrawScreenTexts(float frameTime, OverlayScreen screen, bool paused,
 void DrawProfileNameEntry(float frameTime);
 // The ten rows of the high-score table, the entry just placed blinking.
 void DrawHighScoreTable(float frameTime, const HighScoreTable& table);
+
+// Advances the machine's picture clock and swings its idle sway angle: the flying-object
+// pictures animate with them.
+void AnimateMachinePicture(float frameTime);
 
 // --- Playing state ---------------------------------------------------------------------------
 // After the scene: panels with level, lives and score, the super-charge bar and the column of

@@ -7,6 +7,7 @@
 #include "game/game_app.h"
 #include "game/overlay_layout.h"
 #include "game/overlays.h"
+#include "machine/machine.h"
 #include "platform/math/matrix.h"
 #include "platform/os/clock.h"
 #include "platform/os/crt_rand.h"
@@ -113,8 +114,7 @@ void MoveAndDrawPlane(float frameTime, OverlayScreen screen) {
     }
     COverlayScene& scene = OverlayScene();
     // The features page animates the machine's pictures itself.
-    if (screen != OverlayScreen::HelpFeatures && scene.animateMachinePicture)
-        scene.animateMachinePicture(frameTime);
+    if (screen != OverlayScreen::HelpFeatures) AnimateMachinePicture(frameTime);
     if (scene.setCamera)
         scene.setCamera(0.0f, kPlanePitch, s.m_PlaneDirection * math::kPi / 2.0f,
                         kPictureCameraDistance);
@@ -153,6 +153,13 @@ void SetOverlayScene(COverlayScene scene) {
 
 COverlayScene& OverlayScene() {
     return g_OverlayScene;
+}
+
+void AnimateMachinePicture(float frameTime) {
+    CMachine& m = g_Machine;
+    m.m_PictureClock += frameTime;
+    CFont::PingPong(m.m_SwayDirection, -m.m_SwayLimit, m.m_SwayLimit, m.m_SwayRate, m.m_SwayAngle,
+                    frameTime);
 }
 
 void DrawMenuBackground(float frameTime, OverlayScreen screen) {

@@ -129,7 +129,7 @@ enum PictureType { kMill = 3, kBomber = 4, kBomb = 5, kPlane = 7, kParachuteBox 
 void DrawFeaturesPictures(float frameTime) {
     COverlayScene& scene = OverlayScene();
     if (scene.setCamera) scene.setCamera(0.0f, 0.9425f, -0.6283f, -104.0f);
-    if (scene.animateMachinePicture) scene.animateMachinePicture(frameTime);
+    AnimateMachinePicture(frameTime);
     if (!scene.renderObjectModel) return;
     auto angles = [&](float pitch, float roll) {
         if (scene.setSceneAngles) scene.setSceneAngles(0.0f, pitch, roll);
