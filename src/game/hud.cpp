@@ -34,8 +34,8 @@ void DrawPanelsAndTexts() {
     const float y = 731.5f * sy;
     g_Font.DrawText(g_GameProgress.m_LevelText.c_str(), (english ? 48.0f : 36.0f) * sx, y, false,
                     textScaleX, textScaleY, kWhite);
-    g_Font.DrawText(g_GameProgress.m_LivesText.c_str(), (english ? 260.0f : 255.0f) * sx, y,
-                    false, textScaleX, textScaleY, kWhite);
+    g_Font.DrawText(g_GameProgress.m_LivesText.c_str(), (english ? 260.0f : 255.0f) * sx, y, false,
+                    textScaleX, textScaleY, kWhite);
     g_Font.DrawText(g_GameProgress.m_ScoreText.c_str(), 800.0f * sx, y, false, textScaleX,
                     textScaleY, kWhite);
 }

@@ -49,8 +49,4 @@ void Picture(gfx::Texture* texture, float x, float y, float size, uint32_t color
     g_Font.DrawSprite(texture, x * sx, y * sy, size * sx, size * sy, color);
 }
 
-std::string WithNumber(const std::string& text, long long number) {
-    return text + std::to_string(number);
-}
-
 }  // namespace overlay

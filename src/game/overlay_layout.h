@@ -36,7 +36,4 @@ void TextFx(bool alphaEffect, bool pulseEffect, const std::string& text, float x
 // A whole texture at the layout point (x, y), size s.
 void Picture(gfx::Texture* texture, float x, float y, float size, uint32_t color = kWhite);
 
-// "%s" with the text followed by an integer ("%i"), as the heads-up and screen texts are built.
-std::string WithNumber(const std::string& text, long long number);
-
 }  // namespace overlay

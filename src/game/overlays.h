@@ -71,16 +71,15 @@ struct COverlayState {
 
     float m_Bob = 140.0f;  // drives the clouds' sway and the haze's alpha, 0..140
     float m_BobDirection = -1.0f;
-    std::array<float, kCloudCount> m_CloudX{-260.0f, 80.0f, 250.0f, 550.0f,
-                                            750.0f,  220.0f, 650.0f};
+    std::array<float, kCloudCount> m_CloudX{-260.0f, 80.0f, 250.0f, 550.0f, 750.0f, 220.0f, 650.0f};
     float m_PlanePosition = 750.0f;  // the menu's plane, -750..750
     float m_PlaneDirection = -1.0f;
     float m_PlaneHeight = -10.0f;
     int m_SnailFrame = 0;  // 0..47 and back
     int m_SnailDirection = 1;
-    float m_SnailWait = 0.05f;       // seconds to the snail's next step
-    float m_MenuFadeIn = 255.0f;     // black over the first menu frames, falls once to 0
-    float m_EnergyPulse = 20.0f;     // alpha of the super-charge bar, 20..250
+    float m_SnailWait = 0.05f;    // seconds to the snail's next step
+    float m_MenuFadeIn = 255.0f;  // black over the first menu frames, falls once to 0
+    float m_EnergyPulse = 20.0f;  // alpha of the super-charge bar, 20..250
     float m_EnergyPulseDirection = 1.0f;
     float m_CaretAlpha = 0.0f;  // the name entry's caret, 0..255
     float m_CaretDirection = 1.0f;

@@ -30,8 +30,8 @@ struct CloudLayout {
 };
 
 constexpr CloudLayout kClouds[COverlayState::kCloudCount] = {
-    {45.0f, 75.0f, true, 1.0f},    {35.0f, 95.0f, false, 1.0f},  {50.0f, 190.0f, false, 0.75f},
-    {40.0f, 15.0f, false, 0.95f},  {35.0f, 120.0f, true, 0.85f}, {50.0f, 35.0f, false, 0.75f},
+    {45.0f, 75.0f, true, 1.0f},   {35.0f, 95.0f, false, 1.0f},  {50.0f, 190.0f, false, 0.75f},
+    {40.0f, 15.0f, false, 0.95f}, {35.0f, 120.0f, true, 0.85f}, {50.0f, 35.0f, false, 0.75f},
     {60.0f, 135.0f, false, 1.0f},
 };
 constexpr float kCloudWrapX = 1030.0f;
@@ -140,9 +140,9 @@ void StepAndDrawSnail(float frameTime) {
         }
     }
     const float sx = ScaleX(), sy = ScaleY();
-    g_Font.DrawSpriteCell(g_Font.m_pSnail.get(), 138.0f * sx, 261.0f * sy, sx, sy,
-                          overlay::kWhite, kSnailCell, kSnailCell,
-                          s.m_SnailFrame % kSnailColumns, s.m_SnailFrame / kSnailColumns);
+    g_Font.DrawSpriteCell(g_Font.m_pSnail.get(), 138.0f * sx, 261.0f * sy, sx, sy, overlay::kWhite,
+                          kSnailCell, kSnailCell, s.m_SnailFrame % kSnailColumns,
+                          s.m_SnailFrame / kSnailColumns);
 }
 
 }  // namespace

@@ -22,11 +22,11 @@ constexpr float kPictureDistance = -201.0f;
 
 // One bonus of a bonus page: its model and, beside it, its description and points.
 struct BonusSlot {
-    int kind;       // -1: the slot is empty
-    float x;        // model x; L (5 in Russian, else 0) times xPerL is added
+    int kind;  // -1: the slot is empty
+    float x;   // model x; L (5 in Russian, else 0) times xPerL is added
     float xPerL;
-    float y;        // model y
-    int entry;      // "bonuses" entry of the description
+    float y;    // model y
+    int entry;  // "bonuses" entry of the description
     float textX;
 };
 
@@ -65,8 +65,8 @@ constexpr std::array<float, 5> kBonusRowY = {306.0f, 374.0f, 442.0f, 510.0f, 578
 constexpr float kPointsBelow = 20.0f;
 
 // The points of each bonus kind as the catalogue gives them; the random bonus has none.
-constexpr std::array<int, 29> kBonusPoints = {500, 500, 300, 250,  300,  400,  350, 200, 150, 250,
-                                              250, 150, 750, 2000, 1000, 450,  -1,  750, 1000, 1000,
+constexpr std::array<int, 29> kBonusPoints = {500, 500, 300,  250,  300,  400, 350, 200, 150,  250,
+                                              250, 150, 750,  2000, 1000, 450, -1,  750, 1000, 1000,
                                               400, 800, 1250, 2000, 3000, 600, 750, 700, 500};
 constexpr int kRandomBonus = 16;
 
@@ -214,9 +214,7 @@ void DrawCreditsTexts() {
     auto fading = [&](int entry, float x, float y) {
         TextFx(true, false, t[entry - 1], x, y, kTextSize, kWhite);
     };
-    auto plain = [&](int entry, float x, float y) {
-        Text(t[entry - 1], x, y, kTextSize, kPale);
-    };
+    auto plain = [&](int entry, float x, float y) { Text(t[entry - 1], x, y, kTextSize, kPale); };
     caption(1, 300.0f, kWhite);
     caption(2, 330.0f, kPale);
     Picture(g_Font.m_pDeveloperLogo.get(), 580.0f, 295.0f, 0.45f);

@@ -24,8 +24,8 @@ void DrawLoadingFade(int grey) {
     g_Font.DrawSprite(g_Font.m_pLoadingLogo.get(), (w - kLogoSize * sx) * 0.52f,
                       (h - kLogoHeight * sy) * 0.5f, sx, sy, color);
     g_Font.DrawSpriteCellRotated(g_Font.m_pLoadingBar.get(), (w - kBarWidth * sx) * 0.52f,
-                                 (h - kBarHeight * sy) * 0.6f, sx, sy, color, kBarWidth,
-                                 kBarHeight, 0, 1, 0.0f);
+                                 (h - kBarHeight * sy) * 0.6f, sx, sy, color, kBarWidth, kBarHeight,
+                                 0, 1, 0.0f);
     g_Font.DrawSprite(g_Font.m_pDeveloperLogo.get(), (w - kCornerLogoSize * sx) * 0.097f,
                       (h - kCornerLogoSize * sy) * 0.9f, sx / 2.0f, sy / 2.0f, color);
     g_Font.DrawSprite(g_Font.m_pPublisherLogo.get(), (w - kCornerLogoSize * sx) * 0.9f,

@@ -63,9 +63,8 @@ void DrawPackFinishedTexts() {
         return;
     }
     const auto& buttons = g_OverlayState.m_PackButtonTexts;
-    const int finished = app->m_PackIndex >= 0 && app->m_PackIndex < CGameApp::kPackCount
-                             ? app->m_PackIndex
-                             : 0;
+    const int finished =
+        app->m_PackIndex >= 0 && app->m_PackIndex < CGameApp::kPackCount ? app->m_PackIndex : 0;
     const std::string& finishedPack = buttons[finished];
     const std::string& next = buttons[nextPack];
     if (overlay::English()) {
@@ -176,8 +175,8 @@ void DrawHighScoreTable(float /*frameTime*/, const HighScoreTable& table) {
         if (marked) {
             g_Font.DrawTextFx(true, false, name.c_str(), nameX, y, false, 0.95f * sx, 0.95f * sy,
                               color);
-            g_Font.DrawTextFx(true, false, score.c_str(), scoreX, y, false, 0.95f * sx,
-                              0.95f * sy, color);
+            g_Font.DrawTextFx(true, false, score.c_str(), scoreX, y, false, 0.95f * sx, 0.95f * sy,
+                              color);
         } else {
             g_Font.DrawText(name.c_str(), nameX, y, false, 0.95f * sx, 0.95f * sy, color);
             g_Font.DrawText(score.c_str(), scoreX, y, false, 0.95f * sx, 0.95f * sy, color);

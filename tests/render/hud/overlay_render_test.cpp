@@ -154,7 +154,8 @@ TEST_F(OverlayRender, MenuBackgroundWithTheRootScreen) {
     g_GameApp.m_CurrentProfile = 0;
     HighScoreTable table;
     Begin();
-    for (int i = 0; i < 3; ++i) DrawMenuBackground(0.016f, OverlayScreen::Root);
+    for (int i = 0; i < 3; ++i)
+        DrawMenuBackground(0.016f, OverlayScreen::Root);
     DrawScreenPictures(0.016f, OverlayScreen::Root);
     DrawScreenTexts(0.016f, OverlayScreen::Root, false, table);
     EndAndCapture("menu_root");

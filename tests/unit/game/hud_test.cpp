@@ -78,21 +78,22 @@ TEST_F(Hud, ChargeBarFollowsTheChargePartsAtItsRates) {
         float expected;
     };
     const Case cases[] = {
-        {0, 20.0f, 1.0f, 20.0f},     // empty stays empty
-        {1, 20.0f, 0.5f, 65.0f},     // rises at 90 per second
-        {1, 20.0f, 2.0f, 79.0f},     // and stops at the target
-        {2, 20.0f, 10.0f, 137.0f},   //
-        {3, 137.0f, 0.2f, 155.0f},   //
-        {3, 190.0f, 1.0f, 200.0f},   // full
-        {0, 200.0f, 0.5f, 120.0f},   // after the super shot it falls at 160 per second
-        {0, 200.0f, 3.0f, 20.0f},    // back to empty, not below
-        {1, 137.0f, 0.25f, 97.0f},   // a lower target is approached from above
+        {0, 20.0f, 1.0f, 20.0f},    // empty stays empty
+        {1, 20.0f, 0.5f, 65.0f},    // rises at 90 per second
+        {1, 20.0f, 2.0f, 79.0f},    // and stops at the target
+        {2, 20.0f, 10.0f, 137.0f},  //
+        {3, 137.0f, 0.2f, 155.0f},  //
+        {3, 190.0f, 1.0f, 200.0f},  // full
+        {0, 200.0f, 0.5f, 120.0f},  // after the super shot it falls at 160 per second
+        {0, 200.0f, 3.0f, 20.0f},   // back to empty, not below
+        {1, 137.0f, 0.25f, 97.0f},  // a lower target is approached from above
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.parts << " parts from " << c.startWidth);
         g_Machine.m_SuperCharge = c.parts;
         g_Machine.m_ChargeGaugeAngle = c.startWidth;
-        for (int frame = 0; frame < 10; ++frame) DrawHeadsUpDisplay(c.seconds / 10.0f);
+        for (int frame = 0; frame < 10; ++frame)
+            DrawHeadsUpDisplay(c.seconds / 10.0f);
         EXPECT_NEAR(g_Machine.m_ChargeGaugeAngle, c.expected, 1e-3f);
         Restart();
         DrawHeadsUpDisplay(0.0f);
@@ -133,7 +134,8 @@ TEST_F(Hud, ChargeBarPiecesIconAndFullChargeCaptions) {
     EXPECT_EQ(super.color, 0xFFFFFF00u);
     EXPECT_FLOAT_EQ(super.y, 15.0f);
     int fires = 0;
-    for (const DrawnText& t : Texts()) fires += t.text == "fire" ? 1 : 0;
+    for (const DrawnText& t : Texts())
+        fires += t.text == "fire" ? 1 : 0;
     EXPECT_EQ(fires, 2);
 
     Restart();
@@ -164,7 +166,8 @@ TEST_F(Hud, ChargeBarPulse) {
     g_Machine.m_SuperCharge = 1;
     g_OverlayState.m_EnergyPulse = 240.0f;
     g_OverlayState.m_EnergyPulseDirection = 1.0f;
-    for (int frame = 0; frame < 50; ++frame) DrawHeadsUpDisplay(0.01f);
+    for (int frame = 0; frame < 50; ++frame)
+        DrawHeadsUpDisplay(0.01f);
     EXPECT_FLOAT_EQ(g_OverlayState.m_EnergyPulse, 250.0f);
 
     // Emptied by a super shot: it stays at 250 while the bar runs back, then pulses slowly.
@@ -181,7 +184,8 @@ TEST_F(Hud, ChargeBarPulse) {
 TEST_F(Hud, NoWeaponAndNoTimerLeavesTheColumnEmpty) {
     DrawHeadsUpDisplay(0.02f);
     EXPECT_TRUE(m_Calls.empty()) << "the showcase bonuses are not even updated";
-    for (const DrawnText& t : Texts()) EXPECT_TRUE(t.text.rfind("x", 0) != 0) << t.text;
+    for (const DrawnText& t : Texts())
+        EXPECT_TRUE(t.text.rfind("x", 0) != 0) << t.text;
 }
 
 TEST_F(Hud, ColumnStacksTheWeaponAndTheRunningTimers) {
@@ -221,9 +225,9 @@ TEST_F(Hud, WeaponPicturesAndTheMagnetsTime) {
         int32_t weapon;
         int kind;
     };
-    for (const Case& c : {Case{WEAPON_LAUNCHER, 0}, Case{WEAPON_GUN, 5},
-                          Case{WEAPON_MACHINE_GUN, 4}, Case{WEAPON_MAGNET, 2},
-                          Case{WEAPON_ION_CANNON, 27}}) {
+    for (const Case& c :
+         {Case{WEAPON_LAUNCHER, 0}, Case{WEAPON_GUN, 5}, Case{WEAPON_MACHINE_GUN, 4},
+          Case{WEAPON_MAGNET, 2}, Case{WEAPON_ION_CANNON, 27}}) {
         Restart();
         g_Machine.m_Weapon = c.weapon;
         DrawHeadsUpDisplay(0.0f);

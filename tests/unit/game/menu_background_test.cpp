@@ -33,8 +33,8 @@ TEST_F(MenuBackground, PiecesInOrderAtTheirPlaces) {
         const std::string name = q.file.substr(q.file.find_last_of("\\/") + 1);
         if (order.empty() || order.back() != name) order.push_back(name);
     }
-    const std::vector<std::string> expected = {"menu_sky.jpg", "cloud.png",       "cloud_1.png",
-                                               "Zephyrlode2.png", "snail.png",    "blade.png",
+    const std::vector<std::string> expected = {"menu_sky.jpg",    "cloud.png", "cloud_1.png",
+                                               "Zephyrlode2.png", "snail.png", "blade.png",
                                                "back_field.jpg",  "orvane.png"};
     EXPECT_EQ(order, expected);
 
@@ -73,19 +73,18 @@ TEST_F(MenuBackground, PlateOnlyBehindTheScreensWithContents) {
         bool plate;
     };
     const Case cases[] = {
-        {OverlayScreen::Root, false},          {OverlayScreen::HighScores, false},
-        {OverlayScreen::Other, false},         {OverlayScreen::LevelPage, true},
-        {OverlayScreen::SavedGame, true},      {OverlayScreen::PackFinished, true},
-        {OverlayScreen::HelpCredits, true},    {OverlayScreen::HelpBonuses2, true},
-        {OverlayScreen::Players, true},        {OverlayScreen::CreateProfile, true},
-        {OverlayScreen::DeleteProfile, true},  {OverlayScreen::CreateInfo, true},
+        {OverlayScreen::Root, false},         {OverlayScreen::HighScores, false},
+        {OverlayScreen::Other, false},        {OverlayScreen::LevelPage, true},
+        {OverlayScreen::SavedGame, true},     {OverlayScreen::PackFinished, true},
+        {OverlayScreen::HelpCredits, true},   {OverlayScreen::HelpBonuses2, true},
+        {OverlayScreen::Players, true},       {OverlayScreen::CreateProfile, true},
+        {OverlayScreen::DeleteProfile, true}, {OverlayScreen::CreateInfo, true},
         {OverlayScreen::ApplyConfirm, true},
     };
     for (const Case& c : cases) {
         Restart();
         DrawMenuBackground(0.0f, c.screen);
-        EXPECT_EQ(Named("back_field.jpg").size(), c.plate ? 1u : 0u)
-            << static_cast<int>(c.screen);
+        EXPECT_EQ(Named("back_field.jpg").size(), c.plate ? 1u : 0u) << static_cast<int>(c.screen);
     }
     Restart();
     g_GameApp.m_bEnglish = 0;
@@ -117,7 +116,8 @@ TEST_F(MenuBackground, CloudsDriftRightAndWrapAround) {
     EXPECT_NEAR(haze.y, 650.0f + 10.0f * std::sin(0.025f * 120.0f), 1e-4f);
 
     // The bob turns at 0 and at 140.
-    for (int i = 0; i < 8; ++i) DrawMenuBackground(0.5f, OverlayScreen::Root);
+    for (int i = 0; i < 8; ++i)
+        DrawMenuBackground(0.5f, OverlayScreen::Root);
     EXPECT_FLOAT_EQ(g_OverlayState.m_Bob, 20.0f);
     EXPECT_FLOAT_EQ(g_OverlayState.m_BobDirection, 1.0f);
 }
@@ -164,14 +164,16 @@ TEST_F(MenuBackground, SnailPlaysForwardAndBackAndRestsAtTheStart) {
     };
     frame(0.05f);
     EXPECT_EQ(frames.back(), 1);
-    for (int i = 0; i < 46; ++i) frame(0.05f);
+    for (int i = 0; i < 46; ++i)
+        frame(0.05f);
     EXPECT_EQ(frames.back(), 47);
     EXPECT_EQ(g_OverlayState.m_SnailDirection, -1);
     frame(0.02f);
     EXPECT_EQ(frames.back(), 47) << "one step per 0.05 seconds";
     frame(0.04f);
     EXPECT_EQ(frames.back(), 46);
-    for (int i = 0; i < 46; ++i) frame(0.05f);
+    for (int i = 0; i < 46; ++i)
+        frame(0.05f);
     EXPECT_EQ(frames.back(), 0);
     frame(1.0f);
     frame(0.45f);
@@ -205,7 +207,8 @@ TEST_F(MenuBackground, LoadingFadePiecesInGrey) {
     const std::vector<Quad> q = Pictures();
     ASSERT_EQ(q.size(), 5u);
     const uint32_t grey = 0xFF646464;
-    for (const Quad& piece : q) EXPECT_EQ(piece.color, grey);
+    for (const Quad& piece : q)
+        EXPECT_EQ(piece.color, grey);
     EXPECT_TRUE(EndsWith(q[0].file, "load_sky.jpg"));
     EXPECT_FLOAT_EQ(q[0].x, 0.0f);
     EXPECT_TRUE(EndsWith(q[1].file, "load.png"));
@@ -226,7 +229,8 @@ TEST_F(MenuBackground, LoadingFadePiecesInGrey) {
 
     Restart();
     DrawLoadingFade(0);
-    for (const Quad& piece : Pictures()) EXPECT_EQ(piece.color, 0xFF000000u);
+    for (const Quad& piece : Pictures())
+        EXPECT_EQ(piece.color, 0xFF000000u);
 }
 
 }  // namespace

@@ -69,7 +69,8 @@ protected:
         CFontContext c;
         c.device = [this] { return &device; };
         c.loadTexture = [this](gfx::Device& d, const std::string& path, gfx::ImageInfo*) {
-            auto size = m_Sizes.count(path) != 0 ? m_Sizes[path] : std::pair<uint32_t, uint32_t>{64, 64};
+            auto size =
+                m_Sizes.count(path) != 0 ? m_Sizes[path] : std::pair<uint32_t, uint32_t>{64, 64};
             auto t = d.CreateTexture(size.first, size.second, 1, 0, gfx::Format::A8R8G8B8,
                                      gfx::Pool::Managed);
             fileOf[t.get()] = path;
@@ -125,7 +126,9 @@ protected:
         g_GameApp.m_CurrentMode.Height = static_cast<uint32_t>(768.0f * sy);
     }
 
-    static std::string Texture(const char* name) { return std::string("graphics\\textures\\") + name; }
+    static std::string Texture(const char* name) {
+        return std::string("graphics\\textures\\") + name;
+    }
 
     // Every sprite quad recorded since the last ClearRecording, in drawing order.
     std::vector<Quad> Quads() const {

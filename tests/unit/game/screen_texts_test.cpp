@@ -18,7 +18,8 @@ protected:
     void SetUp() override {
         OverlayFixture::SetUp();
         auto& players = g_GameProgress.m_PlayerTexts;
-        for (std::size_t i = 0; i < players.size(); ++i) players[i] = "p" + std::to_string(i + 1);
+        for (std::size_t i = 0; i < players.size(); ++i)
+            players[i] = "p" + std::to_string(i + 1);
         players[0] = "hello ";
         g_GameProgress.m_VersionTexts[4] = "version";
         g_GameProgress.m_VersionTexts[5] = "pause";
@@ -55,8 +56,8 @@ TEST_F(ScreenTexts, GreetingNeedsAProfile) {
     EXPECT_EQ(greeting.color, 0xFFFFFF00u);
     EXPECT_FLOAT_EQ(greeting.y, 280.0f * 1.25f);
     EXPECT_NEAR(greeting.glyphHeight, 36.0f * 0.75f * 1.25f, 1e-3f);
-    EXPECT_NEAR(greeting.x, 512.0f * 1.25f - 0.5f * g_Font.GetTextWidth("hello ann!") * 0.75f * 1.25f,
-                1e-3f)
+    EXPECT_NEAR(greeting.x,
+                512.0f * 1.25f - 0.5f * g_Font.GetTextWidth("hello ann!") * 0.75f * 1.25f, 1e-3f)
         << "centred on x 512";
 }
 
@@ -73,7 +74,8 @@ TEST_F(ScreenTexts, VersionLineOnEveryScreenAndPauseCaptionOnThePausedRoot) {
     Restart();
     Draw(OverlayScreen::Root, 0.0f, true);
     int captions = 0;
-    for (const DrawnText& t : Texts()) captions += t.text == "pause" ? 1 : 0;
+    for (const DrawnText& t : Texts())
+        captions += t.text == "pause" ? 1 : 0;
     EXPECT_EQ(captions, 2) << "left and right";
     Restart();
     Draw(OverlayScreen::Other, 0.0f, true);
@@ -204,7 +206,8 @@ TEST_F(ScreenTexts, MenuFadeInFallsOnceFromBlack) {
     EXPECT_FLOAT_EQ(g_OverlayState.m_MenuFadeIn, 0.0f);
     Restart();
     Draw(OverlayScreen::Root, 0.1f);
-    for (const Quad& q : Pictures()) EXPECT_EQ(q.file.find("menu_sky.jpg"), std::string::npos);
+    for (const Quad& q : Pictures())
+        EXPECT_EQ(q.file.find("menu_sky.jpg"), std::string::npos);
 }
 
 // --- Help pages ------------------------------------------------------------------------------
@@ -233,7 +236,8 @@ TEST_F(ScreenTexts, EveryHelpPageShowsItsLabel) {
 TEST_F(ScreenTexts, BonusPagePicturesAndDescriptions) {
     auto& bonuses = g_GameProgress.m_BonusTexts;
     bonuses[0] = "points ";
-    for (std::size_t i = 1; i < bonuses.size(); ++i) bonuses[i] = "b" + std::to_string(i + 1);
+    for (std::size_t i = 1; i < bonuses.size(); ++i)
+        bonuses[i] = "b" + std::to_string(i + 1);
 
     DrawScreenPictures(0.04f, OverlayScreen::HelpBonuses1);
     ASSERT_GE(m_Calls.size(), 2u);
@@ -291,10 +295,11 @@ TEST_F(ScreenTexts, BonusPointsFollowTheCatalogue) {
 TEST_F(ScreenTexts, FeaturesAndBlocksPagesDrawTheirModels) {
     DrawScreenPictures(0.1f, OverlayScreen::HelpFeatures);
     std::vector<std::string> order;
-    for (const PictureCall& c : m_Calls) order.push_back(c.what + " " + std::to_string(c.kind));
-    const std::vector<std::string> expected = {
-        "camera 0", "model 4",  "angles 0", "model 7", "angles 0", "model 5",
-        "model 5",  "model 5",  "model 3",  "model 3", "angles 0", "model 8"};
+    for (const PictureCall& c : m_Calls)
+        order.push_back(c.what + " " + std::to_string(c.kind));
+    const std::vector<std::string> expected = {"camera 0", "model 4", "angles 0", "model 7",
+                                               "angles 0", "model 5", "model 5",  "model 5",
+                                               "model 3",  "model 3", "angles 0", "model 8"};
     EXPECT_EQ(order, expected);
     EXPECT_FLOAT_EQ(m_Calls[0].y, 0.9425f);
     EXPECT_FLOAT_EQ(m_Calls[0].z, -0.6283f);
@@ -307,7 +312,8 @@ TEST_F(ScreenTexts, FeaturesAndBlocksPagesDrawTheirModels) {
     Restart();
     DrawScreenPictures(0.1f, OverlayScreen::HelpBlocks);
     order.clear();
-    for (const PictureCall& c : m_Calls) order.push_back(c.what);
+    for (const PictureCall& c : m_Calls)
+        order.push_back(c.what);
     EXPECT_EQ(order, (std::vector<std::string>{"camera", "samples", "angles", "update mixers",
                                                "draw mixers"}));
     EXPECT_FLOAT_EQ(m_Calls[2].y, 1.2566f);
@@ -320,7 +326,8 @@ TEST_F(ScreenTexts, FeaturesAndBlocksPagesDrawTheirModels) {
 
 TEST_F(ScreenTexts, ControlsAndCreditsTexts) {
     auto& info = g_GameProgress.m_InfoTexts;
-    for (std::size_t i = 0; i < info.size(); ++i) info[i] = "i" + std::to_string(i + 1);
+    for (std::size_t i = 0; i < info.size(); ++i)
+        info[i] = "i" + std::to_string(i + 1);
     Draw(OverlayScreen::HelpControls);
     EXPECT_FLOAT_EQ(FindText("i5").x, 270.0f);
     EXPECT_FLOAT_EQ(FindText("i5").y, 450.0f);
@@ -333,7 +340,8 @@ TEST_F(ScreenTexts, ControlsAndCreditsTexts) {
     EXPECT_NEAR(caption.glyphHeight, 36.0f * g_Font.m_Pulse, 1e-3f);
 
     auto& credits = g_GameProgress.m_CreditsTexts;
-    for (std::size_t i = 0; i < credits.size(); ++i) credits[i] = "c" + std::to_string(i + 1);
+    for (std::size_t i = 0; i < credits.size(); ++i)
+        credits[i] = "c" + std::to_string(i + 1);
     g_Font.m_Alpha = 200.0f;
     for (bool newerPack : {false, true}) {
         Restart();
