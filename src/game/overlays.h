@@ -39,7 +39,8 @@ enum class OverlayScreen {
 };
 
 // The 3D pictures the overlays draw, installed by the game application (each may be left
-// empty: nothing is drawn then).
+// empty: nothing is drawn then). The camera calls start out on the scene camera; the picture
+// calls start out empty.
 struct COverlayScene {
     // Sets the three scene angles and the camera distance, then UpdateCameraMatrices.
     std::function<void(float yaw, float pitch, float roll, float distance)> setCamera;
@@ -62,6 +63,9 @@ struct COverlayScene {
     std::function<void()> drawDemoMixers;
 };
 
+// The camera calls on the scene camera (g_SceneYaw, g_ScenePitch, g_SceneRoll,
+// g_CameraDistance, UpdateCameraMatrices), the rest empty.
+COverlayScene DefaultOverlayScene();
 void SetOverlayScene(COverlayScene scene);
 COverlayScene& OverlayScene();
 

@@ -7,6 +7,7 @@
 #include "game/game_app.h"
 #include "game/overlay_layout.h"
 #include "game/overlays.h"
+#include "game/scene_camera.h"
 #include "machine/machine.h"
 #include "platform/math/matrix.h"
 #include "platform/os/clock.h"
@@ -14,13 +15,31 @@
 
 COverlayState g_OverlayState;
 
+COverlayScene DefaultOverlayScene() {
+    COverlayScene scene;
+    scene.setCamera = [](float yaw, float pitch, float roll, float distance) {
+        g_SceneYaw = yaw;
+        g_ScenePitch = pitch;
+        g_SceneRoll = roll;
+        g_CameraDistance = distance;
+        UpdateCameraMatrices();
+    };
+    scene.setSceneAngles = [](float yaw, float pitch, float roll) {
+        g_SceneYaw = yaw;
+        g_ScenePitch = pitch;
+        g_SceneRoll = roll;
+    };
+    scene.cameraDistance = [] { return g_CameraDistance; };
+    return scene;
+}
+
 namespace {
 
 using overlay::Picture;
 using overlay::ScaleX;
 using overlay::ScaleY;
 
-COverlayScene g_OverlayScene;
+COverlayScene g_OverlayScene = DefaultOverlayScene();
 
 struct CloudLayout {
     float speed;

@@ -106,7 +106,7 @@ protected:
     }
 
     void TearDown() override {
-        SetOverlayScene({});
+        SetOverlayScene(DefaultOverlayScene());
         g_Font.ReleaseAll();
         g_TowersObject.Destroy();
         g_BallSetObject.Destroy();

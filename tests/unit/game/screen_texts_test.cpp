@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "game/overlay_help_pages.h"
+#include "game/scene_camera.h"
 #include "menus/high_scores.h"
 #include "overlay_fixture.h"
 
@@ -362,6 +363,25 @@ TEST_F(ScreenTexts, ControlsAndCreditsTexts) {
         EXPECT_FLOAT_EQ(logos[1].y, 475.0f);
         EXPECT_NEAR(logos[1].w, 64.0f * 0.45f, 1e-3f);
     }
+}
+
+}  // namespace
+}  // namespace overlaytest
+
+namespace overlaytest {
+namespace {
+
+TEST_F(ScreenTexts, DefaultSceneTurnsTheSceneCamera) {
+    SetOverlayScene(DefaultOverlayScene());
+    g_GameApp.m_pDevice = &device;
+    g_CameraDistance = -250.0f;
+    DrawScreenPictures(0.0f, OverlayScreen::HelpBlocks);
+    EXPECT_FLOAT_EQ(g_SceneYaw, 0.0f);
+    EXPECT_FLOAT_EQ(g_ScenePitch, 1.2566f) << "the demo mixers' pitch, after the samples";
+    EXPECT_FLOAT_EQ(g_SceneRoll, 0.0f);
+    EXPECT_FLOAT_EQ(g_CameraDistance, -201.0f);
+    EXPECT_FLOAT_EQ(g_ViewMatrix._43, 201.0f) << "the view matrix rebuilt at the new distance";
+    g_GameApp.m_pDevice = nullptr;
 }
 
 }  // namespace
