@@ -102,7 +102,7 @@ private:
     void ResetLostDevice();
     void DrawFrame(float frameTime);
     void LoadingStep(int step);
-    void DrawLoadingPicture(int grey);
+    void DrawMenuFrame(float frameTime);
     void DrawPlayingScene(float frameTime);
     void HandlePointer();
     void ReleaseDeviceMeshes();
