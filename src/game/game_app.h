@@ -31,6 +31,8 @@ public:
     void ReadLevelPackSettings();
     // Start-up step 5: the language flag from "levels.ini".
     void ReadLanguage();
+    // The full release and reload after a display-mode change or a lost device.
+    void RestoreAll();
 
     static constexpr int kPackCount = 4;
     // The default folder of every pack, relative to the game folder.
