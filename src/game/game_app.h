@@ -58,8 +58,6 @@ public:
     void ReadLevelPackSettings();
     // Start-up step 5: the language flag from "levels.ini".
     void ReadLanguage();
-    // The full release and reload after a display-mode change or a lost device.
-    void RestoreAll();
 
     static constexpr int kPackCount = 4;
     // The default folder of every pack, relative to the game folder.
@@ -86,6 +84,8 @@ public:
 
     // Pausing a level in play: the camera kept for the resume, the pause menu shown.
     void PauseFromPlay();
+    // Resuming it: the camera as it was when the pause began.
+    void RestoreSavedCamera();
 
     bool m_bSettingsSaved = false;     // the settings file was written on this quit already
     bool m_bLoadingResources = false;  // one-time initialisation or a full restore runs

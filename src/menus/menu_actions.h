@@ -4,7 +4,6 @@
 // Each works on g_pMenu, the application's fields, the profiles and the game flow.
 
 inline constexpr const char* kHighScoreFile = "HighScores.dat";
-inline constexpr const char* kSettingsFile = "config.cf4";
 
 // Play, saved games, level packs and pages (menu_actions.cpp).
 void OpenPlayMenu();

@@ -11,10 +11,10 @@
 #include "framework/input.h"
 #include "game/game_app.h"
 #include "game/game_progress.h"
+#include "game/scene_camera.h"
 #include "machine/mixer_manager.h"
 #include "menus/menu.h"
 #include "menus/menu_actions.h"
-#include "menus/pending_links.h"
 
 namespace {
 
@@ -103,10 +103,7 @@ void ResumeFromPause() {
     if (g_GameApp.m_GameState != GAME_STATE_PAUSED) return;
     g_GameApp.m_GameState = GAME_STATE_PLAYING;
     g_Input.SetMouseExclusive(true);
-    g_SceneYaw = g_SavedCamera[0];
-    g_ScenePitch = g_SavedCamera[1];
-    g_SceneRoll = g_SavedCamera[2];
-    g_CameraDistance = g_SavedCamera[3];
+    g_GameApp.RestoreSavedCamera();
 }
 
 void EnterLevelEditor() {
@@ -129,6 +126,6 @@ void EnterLevelEditor() {
 void SaveSettingsAndQuit() {
     // Keyboard and mouse go back to shared use before the window closes.
     g_Input.SetMouseExclusive(false);
-    g_GameFiles.SaveSettings(kSettingsFile);
+    g_GameApp.SaveSettingsFile();
     g_GameApp.m_bQuitRequest = true;
 }
