@@ -72,6 +72,11 @@ protected:
             if (n->element->m_pParent == screen) items.push_back(n->element);
         return items;
     }
+    // Item `key` of a screen (0: its header), by position: repeated texts ("Back") cannot be
+    // found by text.
+    CMenuItem* ScreenKey(const CMenuItem* screen, int key) {
+        return ScreenItems(screen).at(static_cast<std::size_t>(key));
+    }
     std::vector<std::string> ProfileEntryNames() {
         std::vector<std::string> names;
         for (CMenuItem* item : ScreenItems(Key(CMenu::SECTION_MAIN, 8)))

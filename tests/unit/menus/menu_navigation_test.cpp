@@ -138,7 +138,7 @@ TEST_F(MenuNavigation, EnterAndClicksOpenScreensStepBackAndCycleChoices) {
     EXPECT_EQ(display.m_ChoiceText, shown) << "two options wrap";
     // The options page's back item returns to the root screen.
     M().SetScreenOf(Key(CMenu::SECTION_MAIN, 2));
-    Click(*Key(CMenu::SECTION_OPTIONS, 4));
+    Click(*ScreenKey(Key(CMenu::SECTION_MAIN, 2), 4));
     EXPECT_EQ(M().CurrentScreen(), nullptr);
     // Nothing is activated while a game over waits for its key.
     g_GameProgress.m_GameOver = 1;
