@@ -79,6 +79,10 @@ void CGameApp::PauseFromPlay() {
     }
 }
 
+void CGameApp::RestoreSavedCamera() {
+    RestoreCamera();
+}
+
 void CGameApp::HandlePauseKeys() {
     const bool pause =
         g_Input.KeyRepeat(KEY_ESCAPE) || g_Input.KeyRepeat(KEY_PAUSE) || g_Input.KeyRepeat(KEY_P);
