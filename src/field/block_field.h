@@ -14,7 +14,9 @@
 
 #include "field/block.h"
 #include "framework/list.h"
+#include "framework/mesh_list.h"
 #include "framework/static_object.h"
+#include "platform/math/matrix.h"
 
 class CBlockField {
 public:
@@ -106,6 +108,17 @@ public:
     // Takes 10 from every cell the block covers when it is counted in the grid.
     void FreeBlockCells(const CBlock& block);
     void ClearGrid() { m_Grid.fill(0); }
+
+    // --- Drawing (block_drawing.cpp) ---
+    // Loads the 100 block meshes into m_Meshes in id order and makes their device copies.
+    bool LoadMeshes();
+    // Draws the blocks of the frame (dt: the frame time), with the falling and the recount
+    // before and the level-complete test after.
+    void Render(float dt);
+    // The animation matrix of one pass of the block (the explosive pulse, the wobbler, the
+    // shift of a multi-cell mesh to its centre).
+    void AnimateBlockTransform(CBlock* block, int pass, math::Matrix& out, float dt);
+    CMeshList m_Meshes;  // the block meshes; a block of kind k is drawn with mesh k
 
     int32_t m_SpawnLimitFactor = 3;  // live mixers allowed per generator block
     int32_t m_GeneratorMixers = 0;   // mixers from generator blocks still alive

@@ -49,6 +49,9 @@ public:
     // World centre of the cell (column, row, layer) under the current layout.
     Float3 CellCentre(float column, float row, float layer) const;
 
+    // Draws the floor plane of the field (field_render.cpp).
+    void Render();
+
     CFieldWall m_Walls[4];
     int32_t m_BackdropIndex = 0;
     int32_t m_FloorIndex = 0;

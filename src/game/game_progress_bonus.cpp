@@ -1,5 +1,5 @@
 // The game progress's bonus timing and choice over the rules of bonus_choice.h, fed from the
-// ball set and the machine; and the hand-over point of the last lost ball.
+// ball set and the machine.
 #include "field/ball_set.h"
 #include "game/bonus_choice.h"
 #include "game/game_progress.h"
@@ -25,5 +25,3 @@ int32_t CGameProgress::ChooseNextBonusType() {
     m_PrevBonusKind = state.prevKind;
     return kind;
 }
-
-void CGameProgress::OnBallLost() {}

@@ -29,6 +29,8 @@ public:
 
     CList<CBonus> m_List;  // the bonuses
     uint8_t m_Count = 0;   // number of bonuses in m_List
+    // Seconds until the next Next bonus may drop; 3.5 at every level start (flow branch).
+    float m_NextDropTimer = 0.0f;
 };
 
 ZL_DECLARE_STATIC_OBJECT(CBonusManager, g_Bonuses);

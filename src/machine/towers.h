@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "field/vector3.h"
 #include "framework/static_object.h"
 
 class CBlock;
@@ -15,6 +16,10 @@ public:
     float m_ActiveTime = 0.0f;        // seconds of block shooting left
     CBlock* m_TargetRight = nullptr;  // each tower's target block, or null
     CBlock* m_TargetLeft = nullptr;
+    // Aim directions of the right and the left head; the level start points them down
+    // (flow branch).
+    Float3 m_AimRight{};
+    Float3 m_AimLeft{};
 };
 
 ZL_DECLARE_STATIC_OBJECT(CTowers, g_Towers);

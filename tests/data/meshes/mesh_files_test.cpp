@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "data/meshes/contact_sheet.h"
+#include "data/meshes/open_edges.h"
 #include "data/meshes/style_passes.h"
 #include "field/block_style.h"
 #include "platform/xfile/xfile.h"
@@ -367,6 +368,94 @@ TEST(MeshFiles, SceneModelsHaveTheSizesTheirDrawingAssumes) {
             r = std::max(r, std::hypot(v.position[0], v.position[1]));
         EXPECT_GT(r, 4.5f);
         EXPECT_LT(r, 7.0f);
+    }
+}
+
+// A hand-made mesh of triangles over the given corners, for the checks of the edge finder.
+xfile::Mesh Triangles(const std::vector<V3>& corners, const std::vector<std::array<int, 3>>& tris) {
+    xfile::Mesh m;
+    for (const V3& c : corners)
+        m.vertices.push_back({{c.x, c.y, c.z}, {0, 0, 1}, {0, 0}});
+    for (const auto& t : tris) {
+        for (int i : t)
+            m.indices.push_back(static_cast<std::uint16_t>(i));
+    }
+    return m;
+}
+
+TEST(MeshFiles, OpenEdgesAreFoundOnlyWhereABackCanShow) {
+    const std::vector<V3> tetra{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    const std::vector<std::array<int, 3>> closed{{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}};
+    // The same corner given twice, as the reader gives it for every subset and crease.
+    const std::vector<V3> split{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0.00005f}};
+    struct Case {
+        const char* name;
+        xfile::Mesh mesh;
+        std::size_t unmatched;
+    };
+    const Case cases[] = {
+        {"closed solid", Triangles(tetra, closed), 0},
+        {"closed solid, split corner",
+         Triangles(split, {{0, 2, 1}, {4, 1, 3}, {0, 3, 2}, {1, 2, 3}}), 0},
+        {"solid with a face missing", Triangles(tetra, {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}}), 3},
+        {"solid with a face turned", Triangles(tetra, {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 3, 2}}),
+         6},
+        {"one-sided sheet", Triangles(tetra, {{0, 1, 2}}), 3},
+        {"two-sided sheet", Triangles(tetra, {{0, 1, 2}, {0, 2, 1}}), 0},
+        {"sheet with a one-sided flap", Triangles(tetra, {{0, 1, 2}, {0, 2, 1}, {0, 3, 1}}), 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(meshtest::FindOpenEdges(c.mesh).unmatchedEdges, c.unmatched);
+    }
+}
+
+TEST(MeshFiles, NoFaceShowsItsBack) {
+    // The game culls back faces when it draws its models, so every surface that can be seen
+    // from both sides must be the skin of a closed solid or two-sided. The exceptions are only
+    // ever seen from their front: the sky box from inside, and flat sheets that face the
+    // camera (-z), which must then face it everywhere.
+    const std::map<std::string, bool> frontOnly = {
+        {"scene/skybox_cube.x", false}, {"scene/plane.x", true},       {"scene/shadow.x", true},
+        {"scene/rings.x", true},        {"scene/target_line.x", true},
+    };
+    for (const ModelEntry& entry : AllModels()) {
+        SCOPED_TRACE(entry.file);
+        const xfile::Mesh& m = Load(entry.file);
+        if (const auto it = frontOnly.find(entry.file); it != frontOnly.end()) {
+            if (!it->second) continue;
+            int away = 0;
+            for (const xfile::Vertex& v : m.vertices) {
+                if (v.normal[2] > -0.99f || std::fabs(v.position[2]) > 1e-4f) ++away;
+            }
+            EXPECT_EQ(away, 0) << "vertices off the z = 0 plane or not facing -z";
+            continue;
+        }
+        const meshtest::OpenEdges open = meshtest::FindOpenEdges(m);
+        std::string where;
+        for (std::size_t f : open.sampleFaces)
+            where += " " + std::to_string(f);
+        EXPECT_EQ(open.unmatchedEdges, 0u)
+            << "one-sided faces that do not close up (their backs show), e.g. faces" << where;
+    }
+}
+
+TEST(MeshFiles, SplintersAreCentredOnTheOrigin) {
+    // The debris turns and shrinks every shard about its origin.
+    for (int i = 1; i <= 4; ++i) {
+        const std::string file = "scene/splinter_" + std::to_string(i) + ".x";
+        SCOPED_TRACE(file);
+        const xfile::Mesh& m = Load(file);
+        ASSERT_FALSE(m.vertices.empty());
+        V3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+        for (const xfile::Vertex& v : m.vertices) {
+            const V3 p = Position(v);
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+        }
+        EXPECT_NEAR((lo.x + hi.x) / 2, 0, 0.05f);
+        EXPECT_NEAR((lo.y + hi.y) / 2, 0, 0.05f);
+        EXPECT_NEAR((lo.z + hi.z) / 2, 0, 0.05f);
     }
 }
 

@@ -356,7 +356,10 @@ Model BomberBonus() {
     for (float s : {-1.0f, 1.0f}) {
         m.Add(Capsule(1.5f, -4.0f, 6.5f, 12).Apply(Translate(s * 8, 0, -0.5f)), 4);
         m.Add(Mapped(Sphere(0.8f, 10, 6).Apply(Translate(s * 8, 6.8f, -0.6f))), 6);
-        m.Add(Mapped(Disc(1.6f, 16, false).Apply(Translate(s * 13.5f, 0.5f, -0.56f))), 5);
+        // Roundels: thin discs standing on the wings' upper side, solid so no edge shows a back.
+        m.Add(Mapped(AlongZ(Cylinder(1.6f, 1.6f, -0.6f, -0.5f, 16))
+                         .Apply(Translate(s * 13.5f, 0.5f, 0))),
+              5);
     }
     m.Add(Mapped(Sphere(1.7f, 14, 8).Apply(Scale(1, 2.2f, 1)).Apply(Translate(0, 8.5f, -1.6f))), 2);
     // Whole-picture mapping for the airframe: a top view projection.
@@ -436,8 +439,10 @@ Model Radar() {
     Mesh m;
     // Dish facing the camera (native +y). Fast part: yellow bowl (1), red feed (0), green
     // struts (2). Slow part behind: white base disc (4), blue ring (3), dark green cross (5).
-    m.Add(Mapped(Round({{2.9f, 1.1f}, {1.8f, 0.35f}, {0, 0}}, 20)), 1);
-    m.Add(Mapped(Round({{0, 0.25f}, {1.8f, 0.55f}, {2.8f, 1.2f}}, 20)), 1);
+    // The bowl is a solid shell: up the inside, over the rim and down the outside.
+    m.Add(Mapped(Round(
+              {{0, 0.25f}, {1.8f, 0.55f}, {2.8f, 1.2f}, {2.9f, 1.1f}, {1.8f, 0.35f}, {0, 0}}, 20)),
+          1);
     m.Add(Mapped(Sphere(0.45f, 10, 6).Apply(Translate(0, 2.5f, 0))), 0);
     for (int i = 0; i < 3; ++i) {
         const float a = 2 * kPi * static_cast<float>(i) / 3 + kPi / 2;
@@ -473,27 +478,10 @@ Model Randomize() {
             }
         }
     }
+    // Only its caps show through the faces, but the sphere stays whole: a cut-off cap would
+    // open a hole into its back faces as soon as the pulse grows it.
     m.Add(Mapped(Sphere(h + 0.55f, 24, 12)), 3);
-    // Only the caps of the sphere show through the faces; keep them and drop the rest inside.
-    Mesh kept;
-    for (std::size_t f = 0; f < m.faces.size(); ++f) {
-        bool inside = m.materials[f] == 3;
-        if (inside) {
-            for (std::uint32_t i : m.faces[f]) {
-                const Vec3 p = m.vertices[i].p;
-                const float mx = std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
-                if (mx > h - 0.3f) inside = false;
-            }
-        }
-        if (inside) continue;
-        Mesh one;
-        for (std::uint32_t i : m.faces[f])
-            one.vertices.push_back(m.vertices[i]);
-        one.faces.push_back({0, 1, 2});
-        one.materials.push_back(m.materials[f]);
-        kept.Add(one);
-    }
-    return Make("randomize.x", std::move(kept), {kWhite, kYellow, kRed, kGreen});
+    return Make("randomize.x", std::move(m), {kWhite, kYellow, kRed, kGreen});
 }
 
 Model MillBonus() {
@@ -526,9 +514,18 @@ Model Score() {
 Model Cup() {
     Mesh m;
     // Trophy along native z: bowl and handles (0), stem and foot (1), green plinth (2).
-    m.Add(Mapped(RoundZ({{3.0f, 4.2f}, {2.9f, 2.6f}, {2.2f, 0.9f}, {1.0f, 0.2f}, {0, 0.1f}}, 22)),
+    // The bowl is a solid shell: up the inside, over the rim and down the outside.
+    m.Add(Mapped(RoundZ({{0, 1.2f},
+                         {1.8f, 1.6f},
+                         {2.6f, 3.0f},
+                         {2.7f, 4.0f},
+                         {3.0f, 4.2f},
+                         {2.9f, 2.6f},
+                         {2.2f, 0.9f},
+                         {1.0f, 0.2f},
+                         {0, 0.1f}},
+                        22)),
           0);
-    m.Add(Mapped(RoundZ({{0, 1.2f}, {1.8f, 1.6f}, {2.6f, 3.0f}, {2.7f, 4.0f}}, 22)), 0);
     m.Add(Mapped(AlongZ(Torus(2.85f, 0.18f, 22, 5)).Apply(Translate(0, 0, 4.1f))), 0);
     for (float s : {-1.0f, 1.0f}) {
         m.Add(Mapped(TorusArc(1.2f, 0.3f, -kPi / 2, kPi / 2, 10, 6)
@@ -654,11 +651,13 @@ Model Satellite() {
         m.Add(Mapped(FlatFrame(2.2f, 1.8f, 0.35f, -0.22f, 0.22f).Apply(Translate(s * 4.7f, 0, 0))),
               5);
     }
-    m.Add(Mapped(Round({{1.6f, 0.9f}, {0.8f, 0.2f}, {0, 0}}, 16)
-                     .Add(Round({{0, 0.15f}, {0.8f, 0.35f}, {1.5f, 0.95f}}, 16))
-                     .Apply(RotX(-kPi / 2))
-                     .Apply(Translate(0, 0, -2.6f))),
-          2);
+    // The dish is a solid shell: up the inside, over the rim and down the outside.
+    m.Add(
+        Mapped(Round({{0, 0.15f}, {0.8f, 0.35f}, {1.5f, 0.95f}, {1.6f, 0.9f}, {0.8f, 0.2f}, {0, 0}},
+                     16)
+                   .Apply(RotX(-kPi / 2))
+                   .Apply(Translate(0, 0, -2.6f))),
+        2);
     m.Add(Mapped(Rod({0, 0, -2.3f}, {0, 0, -3.6f}, 0.12f, 6)), 2);
     return Make("satellite.x", std::move(m), {kBlue, kWhite, kRed, kDarkGreen, kBlue, kWhite});
 }

@@ -213,9 +213,18 @@ Model IonCannon() {
     m.Add(Mapped(Sphere(0.8f, 12, 6).Apply(Translate(0, -3.6f, -3.2f))), 1);
     m.Add(Mapped(Sphere(0.7f, 12, 6).Apply(Translate(0, -5.6f, -7.4f))), 1);
     // Dish around the model origin, opening toward +y: bowl (2), rim and struts (3), emitter (4).
-    m.Add(Mapped(Round({{3.6f, 1.6f}, {2.4f, 0.6f}, {0.9f, 0.1f}, {0, 0}}, 24)), 2);
-    // The inside of the bowl, facing up: a profile running outward and up faces +y.
-    m.Add(Mapped(Round({{0, 0.25f}, {1.0f, 0.35f}, {2.4f, 0.85f}, {3.5f, 1.6f}}, 24)), 2);
+    // The bowl is a solid shell: up the inside (a profile running outward and up faces +y),
+    // over the rim and down the outside.
+    m.Add(Mapped(Round({{0, 0.25f},
+                        {1.0f, 0.35f},
+                        {2.4f, 0.85f},
+                        {3.5f, 1.6f},
+                        {3.6f, 1.6f},
+                        {2.4f, 0.6f},
+                        {0.9f, 0.1f},
+                        {0, 0}},
+                       24)),
+          2);
     m.Add(Mapped(Torus(3.6f, 0.25f, 24, 6).Apply(Translate(0, 1.55f, 0))), 3);
     for (int i = 0; i < 3; ++i) {
         const float a = 2 * kPi * static_cast<float>(i) / 3;

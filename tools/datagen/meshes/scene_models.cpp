@@ -107,8 +107,9 @@ Model TowerHead() {
     m.Add(Mapped(Torus(1.5f, 0.3f, 16, 6).Apply(Translate(0, -16, 0))), 1);
     m.Add(Mapped(Rod({1.8f, 2.4f, 0}, {4.1f, 6.2f, 0.8f}, 0.35f, 8)), 1);
     // Radar dish (3) modelled at the origin facing -z; the game puts it on the mast.
-    Mesh dish = Round({{2.4f, 0.9f}, {1.2f, 0.2f}, {0, 0}}, 20);
-    dish.Add(Round({{0, 0.3f}, {1.2f, 0.5f}, {2.3f, 0.95f}}, 20));
+    // A solid shell: up the inside, over the rim and down the outside.
+    Mesh dish =
+        Round({{0, 0.3f}, {1.2f, 0.5f}, {2.3f, 0.95f}, {2.4f, 0.9f}, {1.2f, 0.2f}, {0, 0}}, 20);
     m.Add(Mapped(dish.Apply(RotX(-kPi / 2))), 3);
     m.Add(Mapped(Rod({0, 0, -0.3f}, {0, 0, -1.6f}, 0.15f, 6)), 3);
     return Make("scene/dot.x", std::move(m), {0xFFFFFFFF, 0xFFFF2200, 0xFFFFFFFF, 0xFFFFFFFF});
@@ -158,9 +159,14 @@ Model Missile() {
 }
 
 Model Shell() {
-    Mesh m = Mapped(Sphere(1.8f, 16, 8));
-    m.Add(Mapped(AlongZ(Torus(1.75f, 0.3f, 16, 6))));
-    m.Add(Mapped(Torus(1.75f, 0.3f, 16, 6)));
+    // A round shot (it flies without turning to its course), 4 across: a smooth ball girdled
+    // by a raised driving band, with a thinner band on either side of it.
+    Mesh m = Mapped(Sphere(1.84f, 32, 16));
+    m.Add(Mapped(Torus(1.82f, 0.18f, 40, 10)));
+    for (float y : {-0.75f, 0.75f}) {
+        const float r = std::sqrt(1.84f * 1.84f - y * y);
+        m.Add(Mapped(Torus(r, 0.09f, 36, 8).Apply(Translate(0, y, 0))));
+    }
     return Make("scene/shell.x", std::move(m), {0xFFFFFFFF});
 }
 
@@ -322,15 +328,14 @@ Model Parachute() {
     // Canopy along +y, symmetric about it, in eight gores; the cords (4) meet at the origin.
     const int gores = 8;
     const int subsets[4] = {0, 1, 3, 2};
-    std::vector<Vec2> outer{{0, 14},    {2.6f, 13.6f}, {4.8f, 12.6f},
-                            {6.4f, 11}, {7.2f, 9},     {7.0f, 8.2f}};
-    std::vector<Vec2> inner{{6.7f, 8.4f},  {6.9f, 9},     {6.1f, 10.8f},
-                            {4.6f, 12.3f}, {2.5f, 13.3f}, {0, 13.7f}};
+    // The cloth is a solid shell: down the outside, round the hem and up the inside.
+    const std::vector<Vec2> cloth{{0, 14},       {2.6f, 13.6f}, {4.8f, 12.6f}, {6.4f, 11},
+                                  {7.2f, 9},     {7.0f, 8.2f},  {6.7f, 8.4f},  {6.9f, 9},
+                                  {6.1f, 10.8f}, {4.6f, 12.3f}, {2.5f, 13.3f}, {0, 13.7f}};
     for (int g = 0; g < gores; ++g) {
         const float a0 = 2 * kPi * static_cast<float>(g) / gores;
         const float a1 = 2 * kPi * static_cast<float>(g + 1) / gores;
-        Mesh gore = Lathe(outer, 3, 60, a0, a1);
-        gore.Add(Lathe(inner, 3, 60, a0, a1));
+        Mesh gore = Lathe(cloth, 3, 60, a0, a1);
         PlanarMapUv(gore);
         m.Add(gore, subsets[g % 4]);
         const float a = a0;
@@ -361,6 +366,10 @@ Model Splinter(int i) {
                            .Apply(RotY(0.4f)));
             break;
     }
+    // The debris turns every shard about its origin: centre the shard's box on it.
+    Vec3 lo, hi;
+    m.Bounds(lo, hi);
+    m.Apply(Translate((lo + hi) * -0.5f));
     Model model = Make("", std::move(m), {0xFFFFFFFF});
     model.path = "scene/splinter_" + std::to_string(i + 1) + ".x";
     return model;

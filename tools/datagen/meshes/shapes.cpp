@@ -120,7 +120,14 @@ Mesh TorusArc(float major, float minor, float a0, float a1, int segments, int si
         profile.push_back({major + minor * std::sin(a), minor * std::cos(a)});
     }
     Mesh m = Lathe(profile, segments, 60, a0, a1);
-    for (float a : {a0, a1}) {
+    // The tube's ends are closed flat (hidden in the round ends), so the arc is a solid whose
+    // inside never shows through a gap between the tube and its end spheres.
+    profile.pop_back();  // the closing point repeats the first
+    for (int end = 0; end < 2; ++end) {
+        const float a = end == 0 ? a0 : a1;
+        Mesh cap = Flat(profile, 0, false);  // faces -z: the start of an arc growing toward +z
+        if (end == 1) cap.FlipInside();
+        m.Add(cap.Apply(RotY(-a)));
         m.Add(Sphere(minor, 10, 6).Apply(Translate(major * std::cos(a), 0, major * std::sin(a))));
     }
     return m;

@@ -38,7 +38,8 @@ Mesh Round(const std::vector<Vec2>& profile, int segments = 24);
 // Rod (capped cylinder) from a to b.
 Mesh Rod(Vec3 a, Vec3 b, float radius, int segments = 10);
 
-// Part of a torus about the y axis, from angle a0 to a1 (radians), its tube ends capped.
+// Part of a torus about the y axis, from angle a0 to a1 (radians, a0 < a1), its tube closed
+// flat at both ends and rounded off by a sphere there.
 Mesh TorusArc(float major, float minor, float a0, float a1, int segments = 16, int sides = 10);
 
 // Sector of a sphere about the y axis between angles a0 and a1, closed by its two flat sides.

@@ -1,0 +1,312 @@
+// CBlockField::LoadMeshes, CBlockField::Render and CBlockField::AnimateBlockTransform.
+#include "field/block_drawing.h"
+
+#include <array>
+#include <vector>
+
+#include "field/block_field.h"
+#include "field/block_style.h"
+#include "field/device_material.h"
+#include "field/scene_models.h"
+#include "framework/font.h"
+#include "game/game_app.h"
+#include "game/scene_camera.h"
+
+namespace {
+
+using math::Matrix;
+
+Matrix Scaling(float s) {
+    Matrix m;
+    math::MatrixScaling(&m, s, s, s);
+    return m;
+}
+Matrix Translation(float x, float y, float z) {
+    Matrix m;
+    math::MatrixTranslation(&m, x, y, z);
+    return m;
+}
+Matrix YawPitchRoll(float yaw, float pitch, float roll) {
+    Matrix m;
+    math::MatrixRotationYawPitchRoll(&m, yaw, pitch, roll);
+    return m;
+}
+
+Matrix ToMatrix(const std::array<float, 16>& a) {
+    Matrix m;
+    for (int i = 0; i < 16; ++i)
+        m.data()[i] = a[static_cast<std::size_t>(i)];
+    return m;
+}
+void FromMatrix(const Matrix& m, std::array<float, 16>& a) {
+    for (int i = 0; i < 16; ++i)
+        a[static_cast<std::size_t>(i)] = m.data()[i];
+}
+
+// The texture last set for a block. It starts empty on every call, so the first block of a
+// frame always sets its own atlas and cell.
+struct TextureCache {
+    int32_t column = -1;
+    int32_t row = -1;
+    int32_t altAtlas = -1;
+
+    bool Matches(const CBlock& b) const {
+        return column == b.m_TexCell[0] && row == b.m_TexCell[1] && altAtlas == b.m_AltAtlas;
+    }
+    void Remember(const CBlock& b) {
+        column = b.m_TexCell[0];
+        row = b.m_TexCell[1];
+        altAtlas = b.m_AltAtlas;
+    }
+    void Forget() { *this = TextureCache{}; }
+};
+
+bool IsSpinningRollStyle(int32_t style) {
+    return style == 100 || style == 151 || style == 158 || style == 159;
+}
+
+// Ids 0..99 in load order: blocks and panels interleaved as the kinds were added.
+struct MeshRun {
+    int firstId;
+    int count;
+    const char* stem;
+    int firstNumber;
+};
+constexpr MeshRun kMeshRuns[] = {
+    {0, 26, "block_", 1},   {26, 6, "panel_", 1},   {32, 3, "block_", 27}, {35, 22, "panel_", 7},
+    {57, 4, "block_", 30},  {61, 21, "panel_", 29}, {82, 1, "block_", 34}, {83, 1, "box", 0},
+    {84, 15, "panel_", 50}, {99, 1, "block_", 35},
+};
+
+}  // namespace
+
+std::string BlockMeshFile(int id) {
+    for (const MeshRun& run : kMeshRuns) {
+        if (id < run.firstId || id >= run.firstId + run.count) continue;
+        std::string name = run.stem;
+        if (run.firstNumber != 0) name += std::to_string(run.firstNumber + id - run.firstId);
+        return "graphics\\models\\blocks\\" + name + ".x";
+    }
+    return {};
+}
+
+bool CBlockField::LoadMeshes() {
+    m_Meshes.DestroyAll();
+    std::vector<std::string> files;
+    for (int id = 0; id < kBlockMeshCount; ++id)
+        files.push_back(BlockMeshFile(id));
+    // What loaded is drawn all the same; a missing kind draws nothing.
+    return m_Meshes.LoadFiles(files, "Could't load the block meshes");
+}
+
+void CBlockField::AnimateBlockTransform(CBlock* block, int pass, Matrix& out, float dt) {
+    CBlock& b = *block;
+    const int state = CurrentGameState();
+    // The explosive blocks pulse between 0.75 and 1 (once per drawn pass).
+    if ((state == GAME_STATE_PLAYING && IsExplosiveKind(b.m_Kind)) ||
+        (state == GAME_STATE_EDITOR && (b.m_Style == 61 || b.m_Style == 62))) {
+        b.m_Scale += dt * b.m_Rate * 0.075f;
+        if (b.m_Scale > 1.0f) {
+            b.m_Scale = 1.0f;
+            b.m_Rate = -b.m_Rate;
+        } else if (b.m_Scale < 0.75f) {
+            b.m_Scale = 0.75f;
+            b.m_Rate = -b.m_Rate;
+        }
+    }
+    if (b.m_Style == STYLE_WOBBLER) {
+        // The two halves move apart and together along z.
+        if (pass == 0) {
+            b.m_WobbleOffset += dt * b.m_Rate * 0.5f;
+            if (b.m_WobbleOffset >= 0.5f) {
+                b.m_WobbleOffset = 0.5f;
+                b.m_Rate = -b.m_Rate;
+            } else if (b.m_WobbleOffset <= -1.5f) {
+                b.m_WobbleOffset = -1.5f;
+                b.m_Rate = -b.m_Rate;
+            }
+            out = Translation(0.0f, 0.0f, b.m_WobbleOffset);
+        } else if (pass == 1) {
+            out = Translation(0.0f, 0.0f, -b.m_WobbleOffset);
+        }
+        return;
+    }
+    // A multi-cell mesh is built around its centre: move it there from the first cell.
+    out = Translation(b.m_HalfSize[0] - 6.0f, -(b.m_HalfSize[1] - 3.0f), -(b.m_HalfSize[2] - 3.0f));
+}
+
+void CBlockField::Render(float dt) {
+    gfx::Device* device = SceneDevice();
+    if (device == nullptr) return;
+    using gfx::RenderState;
+    using gfx::SamplerState;
+    using gfx::TextureStageState;
+
+    // 1. States of every block pass.
+    const Matrix S = SceneRotation();
+    device->SetRenderState(RenderState::CullMode, gfx::Cull::CCW);
+    device->SetRenderState(RenderState::SpecularEnable, 1);
+    device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+    device->SetRenderState(RenderState::SrcBlend, gfx::Blend::SrcAlpha);
+    device->SetRenderState(RenderState::DestBlend, gfx::Blend::InvSrcAlpha);
+    device->SetTextureStageState(0, TextureStageState::ColorArg1, gfx::TextureArg::Texture);
+    device->SetTextureStageState(0, TextureStageState::ColorArg2, gfx::TextureArg::Diffuse);
+    device->SetTextureStageState(0, TextureStageState::ColorOp, gfx::TextureOp::Modulate);
+    device->SetTextureStageState(0, TextureStageState::AlphaArg1, gfx::TextureArg::Diffuse);
+    device->SetTextureStageState(0, TextureStageState::AlphaOp, gfx::TextureOp::SelectArg1);
+    device->SetSamplerState(0, SamplerState::MinFilter, gfx::TextureFilter::Anisotropic);
+    device->SetSamplerState(0, SamplerState::MagFilter, gfx::TextureFilter::Anisotropic);
+    // Addressing and mip filter are this pass's own, not whatever the last pass left.
+    device->SetSamplerState(0, SamplerState::MipFilter, gfx::TextureFilter::Linear);
+    device->SetSamplerState(0, SamplerState::AddressU, gfx::TextureAddress::Wrap);
+    device->SetSamplerState(0, SamplerState::AddressV, gfx::TextureAddress::Wrap);
+    device->SetSamplerState(0, SamplerState::AddressW, gfx::TextureAddress::Wrap);
+    device->SetRenderState(RenderState::NormalizeNormals, 1);
+    device->SetTextureStageState(0, TextureStageState::TextureTransformFlags,
+                                 gfx::TextureTransformFlags::Count2);
+    device->SetTexture(0, g_Font.m_pAtlas1.get());
+
+    // 2. Blocks fall into emptied cells; the blocks left are recounted.
+    RunFrameRules(FramePhase::BeforeDrawing, dt);
+
+    // 3. The water drifts diagonally at 0.25 texture widths per second.
+    {
+        Matrix water = ToMatrix(m_TextureMatrix);
+        g_Font.ScrollTextureTransform(water, m_TextureScroll[0], m_TextureScroll[1],
+                                      m_TextureScroll[2], 0.25f * dt);
+        FromMatrix(water, m_TextureMatrix);
+    }
+
+    const gfx::Material pistonMaterial = field::ColourMaterial(kPistonPassColour);
+    const gfx::Material yellowMaterial = field::ColourMaterial(kYellowPassColour);
+    const gfx::Material defaultMaterial = field::ColourMaterial(kDefaultPassColour);
+    const gfx::Material thirdMaterial = field::ColourMaterial(kThirdPassColour);
+
+    // 4. Every block in list order.
+    TextureCache cache;
+    Matrix A = math::MatrixIdentity();
+    for (bool more = m_Blocks.First(); more; more = m_Blocks.Next()) {
+        CBlock& b = *m_Blocks.Current();
+        device->SetMaterial(field::ToDeviceMaterial(b.m_Material));
+        if ((b.m_Colour >> 24) == 0) continue;  // hidden
+        if (b.m_Hits == 0 && b.m_Presence <= 0.0f) continue;
+
+        const Matrix R = b.m_Kind == BLOCK_KIND_SPINNER
+                             ? YawPitchRoll(0.0f, b.m_Angle, 0.0f)
+                             : YawPitchRoll(b.m_Rotation[0], b.m_Rotation[1], b.m_Rotation[2]);
+        const Matrix T =
+            Translation(b.m_Position[0], b.m_Position[1], b.m_Position[2] - b.m_HopHeight);
+        const Matrix TS = T * S;
+        const bool hitsLeft = b.m_Hits > 0;
+
+        for (int p = 0; p < b.m_Passes; ++p) {
+            // 4.4.1 The pass's material.
+            if (p == 1) {
+                if (b.m_Kind == BLOCK_KIND_WOBBLER) {
+                    // keeps the block's own material
+                } else if (b.m_Kind == BLOCK_KIND_SWITCH) {
+                    device->SetMaterial(field::ToDeviceMaterial(b.m_SwitchMaterial));
+                } else if (b.m_Kind == BLOCK_KIND_PUSHER) {
+                    device->SetMaterial(pistonMaterial);
+                } else if (b.m_Style == 100 || b.m_Style == 151) {
+                    device->SetMaterial(yellowMaterial);
+                } else {
+                    device->SetMaterial(defaultMaterial);
+                }
+            } else if (p == 2) {
+                device->SetMaterial(thirdMaterial);
+            }
+
+            // 4.4.2 The pass's animation.
+            AnimateBlockTransform(&b, p, A, dt);
+
+            // 4.4.3 The world matrix; of the cases that apply, the later one wins.
+            Matrix world = R * A * TS;
+            if (b.m_Kind == BLOCK_KIND_PUSHER && p == 1)
+                world = R * Translation(b.m_PistonOffset, 0.0f, 0.0f) * TS;
+            if (b.m_Kind == BLOCK_KIND_WOBBLER) world = A * TS;
+            if (b.m_Kind == BLOCK_KIND_SWITCH && b.m_Active != 0 && p == 1)
+                world = Scaling(b.m_SwitchPulse) * R * TS;
+            if (IsExplosiveKind(b.m_Kind) || b.m_Kind == BLOCK_KIND_INDESTRUCTIBLE)
+                world = Scaling(b.m_Scale) * A * TS;
+            if (b.m_Style == STYLE_BOX) world = Scaling(b.m_Scale) * A * TS;
+            if (!b.IsSingleCell() && !hitsLeft) world = Scaling(b.m_Scale) * R * A * TS;
+            if (p == 1 && hitsLeft) {
+                if (IsSpinningRollStyle(b.m_Style))
+                    world = R * YawPitchRoll(0.0f, 0.0f, b.m_Angle) * A * TS;
+                if (b.m_Style == STYLE_GENERATOR)
+                    world = Scaling(b.m_Scale) * R * YawPitchRoll(0.0f, 0.0f, b.m_Angle) * A * TS;
+                if (b.m_Style == 160 || b.m_Style == 161) {
+                    b.m_Angle += 5.0f * dt * b.m_Rate;
+                    world = R * YawPitchRoll(b.m_Angle, 0.0f, 0.0f) * A * TS;
+                }
+            }
+            if (hitsLeft) {
+                if (b.m_Style == 156) world = R * Translation(-3.0f, -3.0f, -3.0f) * TS;
+                if (b.m_Style == 157) world = R * Translation(3.0f, -3.0f, -3.0f) * TS;
+                if (b.m_Style == 162)
+                    world = R * YawPitchRoll(0.0f, b.m_Angle, 0.0f) *
+                            Translation(-3.0f, -3.0f, -3.0f) * TS;
+                if (b.m_Style == 163)
+                    world = R * YawPitchRoll(0.0f, b.m_Angle, 0.0f) *
+                            Translation(3.0f, -3.0f, -3.0f) * TS;
+            }
+            device->SetTransform(gfx::TransformType::World, world);
+
+            // 4.4.5 The texture, when it differs from the last one set.
+            if (!cache.Matches(b)) {
+                if (b.m_TexCell[0] == TEXTURE_COLUMN_WATER) {
+                    device->SetTexture(0, g_Font.m_pWater.get());
+                    Matrix water = ToMatrix(m_TextureMatrix);
+                    g_Font.SetTextureScale(1.0f, water);
+                    FromMatrix(water, m_TextureMatrix);
+                    cache.Remember(b);
+                } else if (b.m_TexCell[0] == TEXTURE_COLUMN_INDESTRUCTIBLE) {
+                    device->SetTexture(0, g_Font.m_pPb.get());
+                    g_Font.SetTextureCellXY(1.0f, 0.125f, 0.0f, static_cast<float>(b.m_TexCell[1]));
+                    cache.Forget();
+                } else {
+                    device->SetTexture(
+                        0, b.m_AltAtlas != 0 ? g_Font.m_pAtlas2.get() : g_Font.m_pAtlas1.get());
+                    g_Font.SetTextureCell(0.125f, static_cast<float>(b.m_TexCell[0]),
+                                          static_cast<float>(b.m_TexCell[1]));
+                    cache.Remember(b);
+                }
+            }
+
+            // 4.4.6
+            m_Meshes.DrawSubset(b.m_Kind, static_cast<uint32_t>(p));
+
+            // 4.4.7 The parachute of a dropped box, while it has not faded.
+            if (b.m_Style == STYLE_BOX && b.m_ParachuteFade > 0.0f) {
+                device->SetTexture(0, nullptr);
+                const float w = b.m_SwingAngle;
+                const Matrix chute =
+                    Scaling(b.m_Scale) * YawPitchRoll(0.0f, -math::kPi / 2.0f, 0.0f) *
+                    YawPitchRoll(0.0f, 2.0f * w, 2.0f * w + math::kPi / 2.0f) *
+                    Translation(0.0f, -3.0f, (1.0f - b.m_Scale) * 6.0f - 9.5f) * A * TS;
+                device->SetTransform(gfx::TransformType::World, chute);
+                // Box materials: 0 white, 1 blue, 2 red, 3 dark grey.
+                constexpr struct {
+                    uint32_t subset;
+                    int material;
+                } kChuteParts[] = {{0, 0}, {3, 0}, {1, 2}, {2, 1}, {4, 3}};
+                for (const auto& part : kChuteParts) {
+                    device->SetMaterial(field::ToDeviceMaterial(b.m_BoxMaterials[part.material]));
+                    g_SceneModels.DrawSubset(MODEL_PARACHUTE, part.subset);
+                }
+                cache.Forget();
+            }
+        }
+    }
+
+    // 5. The level-complete test.
+    RunFrameRules(FramePhase::AfterDrawing, dt);
+
+    // 6. Restored on every call, also on the frame the level completes.
+    device->SetTextureStageState(0, TextureStageState::TextureTransformFlags,
+                                 gfx::TextureTransformFlags::Disable);
+    device->SetRenderState(RenderState::SpecularEnable, 0);
+    device->SetRenderState(RenderState::AlphaBlendEnable, 0);
+    device->SetTexture(0, nullptr);
+}

@@ -1,0 +1,3 @@
+#include "machine/laser_beams.h"
+
+ZL_DEFINE_STATIC_OBJECT(CLaserBeamList, g_LaserBeams);

@@ -1,0 +1,3 @@
+#include "menus/menu.h"
+
+CMenu* g_pMenu = nullptr;
