@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "effects/effects_scene.h"
 #include "effects/debris.h"
+#include "effects/effects_scene.h"
 #include "effects/explosion_manager.h"
 #include "effects/message_list.h"
 #include "field/ball_set.h"
