@@ -84,6 +84,8 @@ public:
 
     // Pausing a level in play: the camera kept for the resume, the pause menu shown.
     void PauseFromPlay();
+    // Resuming it: the camera as it was when the pause began.
+    void RestoreSavedCamera();
 
     bool m_bSettingsSaved = false;     // the settings file was written on this quit already
     bool m_bLoadingResources = false;  // one-time initialisation or a full restore runs
@@ -102,7 +104,7 @@ private:
     void ResetLostDevice();
     void DrawFrame(float frameTime);
     void LoadingStep(int step);
-    void DrawLoadingPicture(int grey);
+    void DrawMenuFrame(float frameTime);
     void DrawPlayingScene(float frameTime);
     void HandlePointer();
     void ReleaseDeviceMeshes();

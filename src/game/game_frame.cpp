@@ -11,6 +11,7 @@
 #include "field/ball_set.h"
 #include "field/block_field.h"
 #include "field/field.h"
+#include "field/game_files.h"
 #include "framework/app_timer.h"
 #include "framework/audio.h"
 #include "framework/font.h"
@@ -19,6 +20,7 @@
 #include "game/fixed_time_step.h"
 #include "game/game_app.h"
 #include "game/game_progress.h"
+#include "game/overlays.h"
 #include "game/scene_camera.h"
 #include "game/startup_trace.h"
 #include "machine/laser_beams.h"
@@ -63,6 +65,11 @@ constexpr float kZoomFarthest = -300.0f;
 constexpr float kWheelZoomFactor = 0.1f;
 }  // namespace
 
+// Which overlays go with the menu's current screen.
+OverlayScreen CurrentOverlayScreen() {
+    return OverlayScreen::Root;
+}
+
 void CGameApp::PauseFromPlay() {
     SaveCamera();
     m_GameState = GAME_STATE_PAUSED;
@@ -71,6 +78,10 @@ void CGameApp::PauseFromPlay() {
         g_pMenu->ShowRootScreen();
         g_pMenu->SetContinueItemVisible(true);
     }
+}
+
+void CGameApp::RestoreSavedCamera() {
+    RestoreCamera();
 }
 
 void CGameApp::HandlePauseKeys() {
@@ -182,16 +193,6 @@ void CGameApp::CheckDevice() {
     }
 }
 
-void CGameApp::DrawLoadingPicture(int grey) {
-    gfx::Sprite* sprite = g_Font.Sprite();
-    if (sprite == nullptr) return;
-    sprite->Begin();
-    DrawLoadingScreen(sprite, g_Font.m_pLoadingLogo.get(), g_Font.m_pLoadingBar.get(),
-                      g_Font.m_pLoadingBackground.get(), g_Font.m_pDeveloperLogo.get(),
-                      g_Font.m_pPublisherLogo.get(), 10, grey);
-    sprite->End();
-}
-
 void CGameApp::DrawFrame(float frameTime) {
     switch (m_GameState) {
         case GAME_STATE_START:
@@ -209,11 +210,15 @@ void CGameApp::DrawFrame(float frameTime) {
             m_LoadingFadeTime += frameTime;
             if (m_LoadingFadeTime <= kLoadingFadeSeconds) {
                 m_LoadingGrey = std::max(0.0f, m_LoadingGrey - frameTime * kLoadingFadePerSecond);
-                DrawLoadingPicture(static_cast<int>(m_LoadingGrey));
+                DrawLoadingFade(static_cast<int>(m_LoadingGrey));
             } else {
                 m_GameState = GAME_STATE_MENU;
                 g_Input.SetMouseExclusive(false);
             }
+            break;
+        case GAME_STATE_MENU:
+        case GAME_STATE_PAUSED:
+            DrawMenuFrame(frameTime);
             break;
         case GAME_STATE_PLAYING:
             DrawPlayingScene(frameTime);
@@ -241,6 +246,14 @@ void CGameApp::DrawPlayingScene(float frameTime) {
     g_Explosions.Render(m_pDevice);
     m_pDevice->SetSoftwareVertexProcessing(false);
     if (g_GameProgress.m_IntroFlight == 0) FollowCameraTarget(frameTime);
+    DrawHeadsUpDisplay(frameTime);
+}
+
+void CGameApp::DrawMenuFrame(float frameTime) {
+    const OverlayScreen screen = CurrentOverlayScreen();  // the menu's screen
+    DrawMenuBackground(frameTime, screen);
+    DrawScreenPictures(frameTime, screen);
+    DrawScreenTexts(frameTime, screen, m_GameState == GAME_STATE_PAUSED, g_GameFiles.m_HighScores);
 }
 
 void CGameApp::HandlePointer() {
