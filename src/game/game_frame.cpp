@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "effects/debris.h"
 #include "effects/explosion_manager.h"
 #include "effects/message_list.h"
 #include "field/backdrop.h"
@@ -215,6 +216,7 @@ void CGameApp::UpdatePlayingStep(float step) {
     g_Machine.Update(step);
     g_GameProgress.Update(step, g_GameProgress.m_IntroFlight);
     g_BallSet.Update(step);
+    g_Debris.Update(m_pDevice, step);
     g_Explosions.Update(step);
     g_LaserBeams.Update(step);
     g_Messages.Update(step);
@@ -312,7 +314,14 @@ void CGameApp::DrawPlayingScene(float frameTime) {
     g_Backdrop.Render(m_pDevice);
     g_Field.Render();
     g_BallSet.Render(frameTime);
+    g_Debris.Render(m_pDevice);
     g_GameBlockField.Render(frameTime);
+    g_Messages.Draw();
+    // The point-sprite effects last, with software vertex processing.
+    m_pDevice->SetSoftwareVertexProcessing(true);
+    g_Machine.m_Effects.Render(m_pDevice);
+    g_Explosions.Render(m_pDevice);
+    m_pDevice->SetSoftwareVertexProcessing(false);
     if (g_GameProgress.m_IntroFlight == 0) FollowCameraTarget(frameTime);
     DrawHeadsUpDisplay(frameTime);
 }

@@ -8,7 +8,10 @@
 #include "framework/app_timer.h"
 
 #include "editor/editor.h"
+#include "effects/debris.h"
+#include "effects/effects_scene.h"
 #include "effects/explosion_manager.h"
+#include "effects/message_list.h"
 #include "field/ball_set.h"
 #include "field/block_field.h"
 #include "field/game_files.h"
@@ -159,6 +162,11 @@ bool CGameApp::OneTimeInit() {
     g_GameBlockField.LoadMeshes();
     game::TraceStep("block meshes");
     LoadingStep(6);
+    // The effects turn with the scene; the splinters are models of the machine's list.
+    SetEffectsScene(
+        {SceneRotation, [](int32_t id, uint32_t subset) { g_SceneModels.DrawSubset(id, subset); }});
+    g_Explosions.CreateVertexBuffer(m_pDevice);
+    g_Machine.m_Effects.CreateVertexBuffer(m_pDevice);
     LoadingStep(7);
     LoadingStep(8);
     LoadingStep(9);
@@ -223,7 +231,11 @@ void CGameApp::RestoreAll() {
 
 void CGameApp::Shutdown() {
     g_BallSet.Release();
+    g_Debris.Release();
     g_GameBlockField.Release();
+    g_Explosions.Destroy();
+    g_Machine.m_Effects.Destroy();
+    g_Messages.Release();
     game::TraceStep("release block field");
     g_Input.ReleaseMouse();
     g_Input.ReleaseKeyboard();
