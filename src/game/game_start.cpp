@@ -63,6 +63,7 @@ bool CGameApp::Start(const GameRunOptions& options, int& exitCode) {
     if (!settingsLoaded) settingsLoaded = g_GameFiles.LoadSettingsV1("config.cfg");
     game::TraceStep(settingsLoaded ? "settings loaded" : "settings missing");
     if (options.windowed) m_bWindowed = true;
+    m_OnSplashPass = options.onSplashPass;
     // 6. Window, display modes and device; their failures have shown their messages.
     const int created = options.headless ? CreateHeadless(settingsLoaded) : Create(settingsLoaded);
     game::TraceStep("window and device");
