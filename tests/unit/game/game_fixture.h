@@ -215,7 +215,9 @@ protected:
         g_GameProgress.m_Level = 1;
         g_GameProgress.StartLevel();
         ASSERT_EQ(g_GameApp.m_GameState, GAME_STATE_PLAYING);
-        Frame(FIXED_TIME_STEP);
+        // The intro flight swings the camera in, then serves the ball.
+        for (int i = 0; i < 1000 && g_GameProgress.m_IntroFlight != 0; ++i)
+            Frame(FIXED_TIME_STEP);
         ASSERT_EQ(g_GameProgress.m_IntroFlight, 0);
         ASSERT_EQ(g_BallSet.m_BallCount, 1);
     }

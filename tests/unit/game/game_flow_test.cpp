@@ -171,7 +171,8 @@ TEST_F(GameFlow, LevelStartLoadsTheLevelAndStartsAnIntroFlightOfKindTwoOrThree) 
     EXPECT_NE(std::count(kinds.begin(), kinds.end(), 3), 0);
 
     // The flight's end serves the first ball stuck on top of the machine.
-    Frame(FIXED_TIME_STEP);
+    for (int i = 0; i < 1000 && g_GameProgress.m_IntroFlight != 0; ++i)
+        Frame(FIXED_TIME_STEP);
     ASSERT_NE(FirstBall(), nullptr);
     EXPECT_EQ(FirstBall()->m_Stuck, 1);
     EXPECT_FLOAT_EQ(FirstBall()->m_Position[1],

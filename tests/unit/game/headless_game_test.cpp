@@ -88,7 +88,8 @@ TEST_F(HeadlessGame, PlaysASmallLevelToCompletionAndGoesOnToTheNext) {
     EXPECT_EQ(g_GameProgress.m_Lives, 3);
     EXPECT_EQ(BlockCount(), 1);
     EXPECT_EQ(g_GameApp.m_Profiles[0].bestLevel[0], 2);
-    for (int i = 0; i < 80; ++i)
+    // The intro flight of level 2, then its first ball.
+    for (int i = 0; i < 1000 && g_BallSet.m_BallCount == 0; ++i)
         Frame(kFrame);
     EXPECT_EQ(g_GameProgress.m_ShownScore, 300.0f) << "the shown score has caught up";
     EXPECT_EQ(g_GameProgress.m_ScoreText, "Score: 300");
