@@ -22,6 +22,7 @@
 #include "game/startup_trace.h"
 #include "machine/laser_beams.h"
 #include "machine/machine.h"
+#include "machine/towers.h"
 #include "menus/menu.h"
 #include "platform/input/key_codes.h"
 #include "platform/os/shell.h"
@@ -131,6 +132,7 @@ void CGameApp::UpdatePlayingStep(float step) {
     g_GameProgress.Update(step, g_GameProgress.m_IntroFlight);
     g_BallSet.Update(step);
     g_Explosions.Update(step);
+    g_Towers.Update(step);
     g_LaserBeams.Update(step);
     g_Messages.Update(step);
     g_Machine.UpdateBreakApart(step);
@@ -219,6 +221,7 @@ void CGameApp::DrawFrame(float frameTime) {
         case GAME_STATE_EDITOR:
             g_Backdrop.Render(m_pDevice);
             g_Field.Render();
+            g_Towers.Render();
             break;
         default:
             break;
@@ -229,8 +232,10 @@ void CGameApp::DrawFrame(float frameTime) {
 void CGameApp::DrawPlayingScene(float frameTime) {
     g_Backdrop.Render(m_pDevice);
     g_Field.Render();
+    g_Towers.Render();
     g_BallSet.Render(frameTime);
     g_GameBlockField.Render(frameTime);
+    g_LaserBeams.Render(m_pDevice);
     if (g_GameProgress.m_IntroFlight == 0) FollowCameraTarget(frameTime);
 }
 

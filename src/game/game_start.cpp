@@ -21,7 +21,9 @@
 #include "game/game_progress.h"
 #include "game/scene_camera.h"
 #include "game/startup_trace.h"
+#include "machine/laser_beams.h"
 #include "machine/machine.h"
+#include "machine/towers.h"
 #include "platform/os/clock.h"
 #include "platform/os/message_box.h"
 #include "platform/os/settings_folder.h"
@@ -152,8 +154,10 @@ bool CGameApp::OneTimeInit() {
     g_GameBlockField.LoadMeshes();
     game::TraceStep("block meshes");
     LoadingStep(6);
+    g_Towers.Init();
     LoadingStep(7);
     LoadingStep(8);
+    g_LaserBeams.Init(m_pDevice);
     LoadingStep(9);
     g_Audio.Init(m_Window);
     g_Audio.SetVolume(g_Audio.m_MusicVolume, true);
@@ -213,6 +217,8 @@ void CGameApp::Shutdown() {
     g_BallSet.Release();
     g_GameBlockField.Release();
     game::TraceStep("release block field");
+    g_Towers.Release();
+    g_LaserBeams.Destroy();
     g_Input.ReleaseMouse();
     g_Input.ReleaseKeyboard();
     game::TraceStep("release input");
