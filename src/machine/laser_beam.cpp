@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "effects/effects_scene.h"
 #include "effects/explosion_manager.h"
 #include "field/block.h"
 #include "field/block_field.h"
@@ -94,7 +95,7 @@ bool CLaserBeam::Init(gfx::Device* device, float sx, float sy, float sz, float e
     Unpack(s.startColour, m_StartColour);
     Unpack(s.endColour, m_EndColour);
     m_TimeLive = s.timeLive;
-    if (m_Count <= 0 || m_Count > kMaxBeamPoints) return false;
+    if (m_Count <= 0 || m_Count > kMaxParticleCount) return false;
     // Without a device (a headless run) the beam flies and arrives all the same, undrawn: a
     // lost ball must leave the game either way.
     if (device != nullptr && !CreateVertexBuffer(device, m_Count)) return false;
@@ -106,7 +107,7 @@ bool CLaserBeam::Init(gfx::Device* device, float sx, float sy, float sz, float e
         uint32_t channels[4];
         for (int c = 0; c < 4; ++c)
             channels[c] = ChannelByte(m_StartColour[c] + (m_EndColour[c] - m_StartColour[c]) * t);
-        CBeamPoint* point = AppendParticle();
+        CParticle* point = AppendParticle();
         point->colour = channels[3] << 24 | channels[0] << 16 | channels[1] << 8 | channels[2];
         point->size = m_StartSize + (m_EndSize - m_StartSize) * t;
     }
@@ -130,9 +131,9 @@ void CLaserBeam::Update(float dt) {
 
     const bool headFlying = SquaredDistance(m_HeadOffset, m_Path) > kFlyingTolerance;
     const float headLength = Length(m_HeadOffset);
-    const CBeamPoint* previous = nullptr;
+    const CParticle* previous = nullptr;
     for (auto* node = m_Particles.head; node != nullptr; node = node->next) {
-        CBeamPoint& point = *node->element;
+        CParticle& point = *node->element;
         if (previous == nullptr) {
             point.position = m_HeadOffset;
             previous = &point;
@@ -159,7 +160,8 @@ void CLaserBeam::Arrive() {
     m_StartTime = Now() - m_TimeLive - 1.0f;
     if (m_pTarget == nullptr) {
         const math::Vec3 end = m_StartPoint + m_Path;
-        g_Explosions.Create(end.x, end.y, end.z, kSparkColour, kSparkType, kSparkTexture);
+        g_Explosions.Create(EffectsDevice(), end.x, end.y, end.z, kSparkColour, kSparkType,
+                            kSparkTexture);
         g_Towers.m_Armed = 1;
         return;
     }
@@ -171,7 +173,7 @@ void CLaserBeam::Arrive() {
     CBlock& block = *m_pTarget;
     block.m_Hits = 0;
     const Float3& p = block.m_Position;
-    g_Explosions.Create(p[0], p[1], p[2], block.m_Colour, 0, 0);
+    g_Explosions.Create(EffectsDevice(), p[0], p[1], p[2], block.m_Colour, 0, 0);
     g_Bonuses.AddBonusIfAny(p[0], p[1], p[2], block.m_Bonus, false);
     g_GameBlockField.RemoveOneDestroyed();
 }

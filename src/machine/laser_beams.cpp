@@ -48,12 +48,12 @@ void CLaserBeamList::RemoveOneExpired() {
 
 bool CLaserBeamList::Render(gfx::Device* device) {
     if (device == nullptr) return true;
-    SetBeamEffectRenderStates(*device);
+    SetEffectRenderStates(*device);
     device->SetTexture(0, g_Font.m_pParticleSprites[0].get());
     // A beam whose buffer cannot be filled is left out; the others are drawn.
     for (auto* node = m_Beams.head; node != nullptr; node = node->next)
         node->element->Render(*device);
-    RestoreBeamEffectRenderStates(*device);
+    RestoreEffectRenderStates(*device);
     return true;
 }
 

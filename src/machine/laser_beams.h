@@ -10,9 +10,9 @@
 
 #include <cstdint>
 
+#include "effects/particle_system.h"
 #include "framework/list.h"
 #include "framework/static_object.h"
-#include "machine/laser_beam_points.h"
 #include "platform/gfx/device.h"
 #include "platform/math/matrix.h"
 
@@ -33,7 +33,7 @@ struct LaserBeamSettings {
     static LaserBeamSettings Read(bool hasTarget, int32_t colourSet);
 };
 
-class CLaserBeam : public CLaserBeamPoints {
+class CLaserBeam : public CParticleSystem {
 public:
     // The beam from start to end, at the target block or at a lost ball (null): the settings,
     // the point buffer, the points' colours and sizes, the start time and the firing sound.

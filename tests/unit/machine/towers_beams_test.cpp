@@ -248,6 +248,13 @@ TEST_F(TowersAndBeams, TheHeadFliesTheTailFollowsAndTheArrivalRearmsTheTowers) {
     }
     EXPECT_EQ(g_LaserBeams.m_BeamCount, 0) << "the arrived beam goes in the same update";
     EXPECT_EQ(g_Towers.m_Armed, 1) << "the arrival re-arms the towers";
+    // Sparks where the beam ended.
+    ASSERT_EQ(g_Explosions.m_EffectCount, 1);
+    const CExplosion& sparks = *g_Explosions.m_Effects.head->element;
+    EXPECT_EQ(sparks.m_Origin, (Float3{35, 0, 0}));
+    EXPECT_EQ(sparks.m_Colour, 0xFFFF4400u);
+    EXPECT_EQ(sparks.m_Type, 1);
+    EXPECT_EQ(sparks.m_Texture, 2);
     // The head needs 0.2 s more, the tail 12 units after it: about 0.32 s.
     EXPECT_GE(steps, 14);
     EXPECT_LE(steps, 18);
@@ -328,6 +335,8 @@ TEST_F(TowersAndBeams, ABeamAtABlockDestroysItDropsItsBonusAndReactivatesTheTowe
             ASSERT_EQ(BlockCount(), blocksBefore - 1);
             g_Bonuses.Clear();
         }
+        g_Explosions.Clear();
+        const int explosionsBefore = g_Explosions.m_EffectCount;
         for (int i = 0; i < 20 && g_LaserBeams.m_BeamCount != 0; ++i)
             g_LaserBeams.Update(0.02f);
         ASSERT_EQ(g_LaserBeams.m_BeamCount, 0);
@@ -336,7 +345,10 @@ TEST_F(TowersAndBeams, ABeamAtABlockDestroysItDropsItsBonusAndReactivatesTheTowe
         EXPECT_EQ(g_Towers.m_Armed, 0) << "a beam at a block does not arm the towers";
         if (c.destroyedBefore) {
             EXPECT_EQ(g_Bonuses.m_Count, 0) << "nothing is dropped";
+            EXPECT_EQ(explosionsBefore, g_Explosions.m_EffectCount) << "nothing explodes";
         } else {
+            ASSERT_EQ(g_Explosions.m_EffectCount, explosionsBefore + 1);
+            EXPECT_EQ(g_Explosions.m_Effects.head->element->m_Type, 0) << "the block's blast";
             ASSERT_EQ(g_Bonuses.m_Count, 1);
             EXPECT_EQ(g_Bonuses.m_List.head->element->m_Kind, 5);
             EXPECT_EQ(g_Bonuses.m_List.head->element->m_Position[0], at[0]);
@@ -447,7 +459,7 @@ TEST_F(TowersAndBeams, BeamsDrawTheirPointsUnderTheEffectStates) {
     const gfx::RecordedDraw& d = device.Draws()[0];
     EXPECT_EQ(d.type, gfx::PrimitiveType::PointList);
     EXPECT_EQ(d.primitiveCount, 3u);
-    EXPECT_EQ(d.fvf, kBeamPointFvf);
+    EXPECT_EQ(d.fvf, kPointFvf);
     EXPECT_EQ(d.stride, 20u);
     using gfx::RenderState;
     EXPECT_FALSE(d.state.IsOn(RenderState::ZWriteEnable));
@@ -468,8 +480,8 @@ TEST_F(TowersAndBeams, BeamsDrawTheirPointsUnderTheEffectStates) {
     math::MatrixTranslation(&place, 4, 5, 6);
     EXPECT_EQ(d.state.Transform(gfx::TransformType::World), place * SceneRotation());
     // The vertices: position relative to the start, size, colour.
-    ASSERT_EQ(d.vertices.size(), 3u * sizeof(BeamPointVertex));
-    const auto* v = reinterpret_cast<const BeamPointVertex*>(d.vertices.data());
+    ASSERT_EQ(d.vertices.size(), 3u * sizeof(PointVertex));
+    const auto* v = reinterpret_cast<const PointVertex*>(d.vertices.data());
     const float z[] = {10.0f, 8.0f, 6.0f};
     const float sizes[] = {9.0f, 7.0f, 5.0f};
     for (int i = 0; i < 3; ++i) {

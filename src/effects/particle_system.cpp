@@ -1,48 +1,64 @@
-#include "machine/laser_beam_points.h"
+#include "effects/particle_system.h"
 
-bool CLaserBeamPoints::CreateVertexBuffer(gfx::Device* device, int32_t count) {
+#include <algorithm>
+
+using gfx::RenderState;
+
+bool CParticleSystem::CreateVertexBuffer(gfx::Device* device, int32_t count) {
     m_pVertexBuffer.reset();
-    if (device == nullptr || count <= 0 || count > kMaxBeamPoints) return false;
-    m_pVertexBuffer =
-        device->CreateVertexBuffer(static_cast<uint32_t>(count) * kBeamPointStride, kBeamPointUsage,
-                                   kBeamPointFvf, gfx::Pool::Managed);
+    if (device == nullptr || count <= 0 || count > kMaxParticleCount) return false;
+    m_pVertexBuffer = device->CreateVertexBuffer(static_cast<uint32_t>(count) * kPointStride,
+                                                 kPointUsage, kPointFvf, gfx::Pool::Managed);
     return m_pVertexBuffer != nullptr;
 }
 
-bool CLaserBeamPoints::DrawPoints(gfx::Device& device, const math::Matrix& world) {
-    if (!m_pVertexBuffer) return false;
-    device.SetStreamSource(0, m_pVertexBuffer.get(), 0, kBeamPointStride);
-    device.SetFVF(kBeamPointFvf);
+int32_t CParticleSystem::BufferCapacity() const {
+    return m_pVertexBuffer ? static_cast<int32_t>(m_pVertexBuffer->Size() / kPointStride) : 0;
+}
+
+int32_t CParticleSystem::FillVertexBuffer() {
+    if (!m_pVertexBuffer) return -1;
     void* data = nullptr;
-    if (!gfx::Succeeded(m_pVertexBuffer->Lock(0, 0, &data, gfx::Lock::Discard))) return false;
-    auto* out = static_cast<BeamPointVertex*>(data);
-    const int32_t capacity = static_cast<int32_t>(m_pVertexBuffer->Size() / kBeamPointStride);
+    if (!gfx::Succeeded(m_pVertexBuffer->Lock(0, 0, &data, gfx::Lock::Discard))) return -1;
+    auto* out = static_cast<PointVertex*>(data);
+    const int32_t capacity = BufferCapacity();
     int32_t written = 0;
     for (auto* node = m_Particles.head; node != nullptr && written < capacity; node = node->next) {
-        const CBeamPoint& p = *node->element;
+        const CParticle& p = *node->element;
         out[written++] = {p.position.x, p.position.y, p.position.z, p.size, p.colour};
     }
     m_pVertexBuffer->Unlock();
-    device.SetTransform(gfx::TransformType::World, world);
-    const int32_t points = m_Count < written ? m_Count : written;
+    return written;
+}
+
+bool CParticleSystem::DrawPointList(gfx::Device& device, int32_t count) {
+    const int32_t points = std::min(m_Count, count);
     if (points <= 0) return true;
     return gfx::Succeeded(
         device.DrawPrimitive(gfx::PrimitiveType::PointList, 0, static_cast<uint32_t>(points)));
 }
 
-void CLaserBeamPoints::ReleaseParticles() {
+bool CParticleSystem::DrawPoints(gfx::Device& device, const math::Matrix& world) {
+    device.SetStreamSource(0, m_pVertexBuffer.get(), 0, kPointStride);
+    device.SetFVF(kPointFvf);
+    const int32_t written = FillVertexBuffer();
+    if (written < 0) return false;
+    device.SetTransform(gfx::TransformType::World, world);
+    return DrawPointList(device, written);
+}
+
+void CParticleSystem::ReleaseParticles() {
     m_pVertexBuffer.reset();
     m_Particles.Clear();
 }
 
-CBeamPoint* CLaserBeamPoints::AppendParticle() {
-    auto* point = new CBeamPoint;
-    m_Particles.AppendElement(point);
-    return point;
+CParticle* CParticleSystem::AppendParticle() {
+    auto* particle = new CParticle;
+    m_Particles.AppendElement(particle);
+    return particle;
 }
 
-void SetBeamEffectRenderStates(gfx::Device& d) {
-    using gfx::RenderState;
+void SetEffectRenderStates(gfx::Device& d) {
     using gfx::TextureOp;
     using gfx::TextureStageState;
     d.SetTextureStageState(0, TextureStageState::ColorOp, TextureOp::Modulate);
@@ -67,8 +83,7 @@ void SetBeamEffectRenderStates(gfx::Device& d) {
     d.SetRenderState(RenderState::PointScaleC, gfx::FloatBits(3.5f));
 }
 
-void RestoreBeamEffectRenderStates(gfx::Device& d) {
-    using gfx::RenderState;
+void RestoreEffectRenderStates(gfx::Device& d) {
     d.SetTexture(0, nullptr);
     d.SetRenderState(RenderState::ShadeMode, gfx::ShadeMode::Gouraud);
     d.SetRenderState(RenderState::PointSpriteEnable, 0u);
