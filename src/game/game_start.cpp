@@ -119,8 +119,9 @@ void CGameApp::ConnectTextureSet() {
     context.pumpEvents = [this] {
         int exitCode = 0;
         PumpMessages(exitCode);
-        os::Sleep(
-            1);  // the splash waits on the clock: give the time back (and a virtual clock moves)
+        // The splash waits on the clock: give the time back (and a virtual clock moves on).
+        os::Sleep(1);
+        if (m_OnSplashPass) m_OnSplashPass();
     };
     context.pollInput = [] {
         g_Input.PollKeyboard();
