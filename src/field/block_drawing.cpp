@@ -8,6 +8,7 @@
 #include "field/block_style.h"
 #include "field/device_material.h"
 #include "field/scene_models.h"
+#include "machine/machine.h"
 #include "framework/font.h"
 #include "game/game_app.h"
 #include "game/scene_camera.h"
@@ -293,7 +294,7 @@ void CBlockField::Render(float dt) {
                 } kChuteParts[] = {{0, 0}, {3, 0}, {1, 2}, {2, 1}, {4, 3}};
                 for (const auto& part : kChuteParts) {
                     device->SetMaterial(field::ToDeviceMaterial(b.m_BoxMaterials[part.material]));
-                    g_SceneModels.DrawSubset(MODEL_PARACHUTE, part.subset);
+                    g_Machine.m_Models.DrawSubset(MODEL_PARACHUTE, part.subset);
                 }
                 cache.Forget();
             }

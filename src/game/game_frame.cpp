@@ -158,6 +158,7 @@ void CGameApp::ResetLostDevice() {
     if (gfx::Succeeded(m_pDevice->BeginScene())) m_pDevice->EndScene();
     m_pDevice->Present();
     if (g_pTextFont) g_pTextFont->CreateDrawResources();
+    g_Machine.InitMaterials();
     g_GameBlockField.ResetStyle237Materials();
     CloneDeviceMeshes();
     g_Input.SetMouseExclusive(true);
@@ -231,6 +232,9 @@ void CGameApp::DrawPlayingScene(float frameTime) {
     g_Field.Render();
     g_BallSet.Render(frameTime);
     g_GameBlockField.Render(frameTime);
+    g_Machine.Render(frameTime);
+    g_Machine.RenderBreakApart(frameTime);
+    g_Machine.RenderShield();
     if (g_GameProgress.m_IntroFlight == 0) FollowCameraTarget(frameTime);
 }
 

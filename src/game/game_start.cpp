@@ -145,7 +145,7 @@ bool CGameApp::OneTimeInit() {
     g_GameProgress.ReadTextTables(m_bEnglish != 0);
     game::TraceStep("text tables");
     ResetSceneLight();
-    LoadSceneModels();
+    g_Machine.LoadModels();
     g_BallSet.Init();
     game::TraceStep("scene models and balls");
     LoadingStep(5);
@@ -170,12 +170,12 @@ bool CGameApp::OneTimeInit() {
 
 void CGameApp::ReleaseDeviceMeshes() {
     g_GameBlockField.m_Meshes.ReleaseDeviceMeshes();
-    g_SceneModels.ReleaseDeviceMeshes();
+    g_Machine.m_Models.ReleaseDeviceMeshes();
 }
 
 void CGameApp::CloneDeviceMeshes() {
     g_GameBlockField.m_Meshes.CloneAllToDevice();
-    g_SceneModels.CloneAllToDevice();
+    g_Machine.m_Models.CloneAllToDevice();
 }
 
 void CGameApp::RestoreAll() {
@@ -213,12 +213,12 @@ void CGameApp::Shutdown() {
     g_BallSet.Release();
     g_GameBlockField.Release();
     game::TraceStep("release block field");
+    g_Machine.Release();
     g_Input.ReleaseMouse();
     g_Input.ReleaseKeyboard();
     game::TraceStep("release input");
     g_Audio.Shutdown();
     game::TraceStep("release audio");
-    g_SceneModels.DestroyAll();
     g_Font.ReleaseAll();
     if (g_pTextFont) {
         g_pTextFont->ReleaseDrawResources();

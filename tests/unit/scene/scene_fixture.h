@@ -17,6 +17,7 @@
 #include "field/block_field.h"
 #include "field/field.h"
 #include "field/scene_models.h"
+#include "machine/machine.h"
 #include "framework/font.h"
 #include "game/game_app.h"
 #include "game/scene_camera.h"
@@ -109,7 +110,7 @@ protected:
         for (int id = 0; id < kSceneModelCount; ++id)
             scratch.Write(os::NormalizePath(kSceneModelFiles[id]), TaggedModelFile(kSceneList, id));
         EXPECT_TRUE(g_GameBlockField.LoadMeshes());
-        EXPECT_TRUE(LoadSceneModels());
+        EXPECT_TRUE(g_Machine.LoadModels());
         EXPECT_TRUE(messages.empty());
 
         g_SceneYaw = 0.3f;
@@ -120,7 +121,7 @@ protected:
     }
 
     void TearDown() override {
-        g_SceneModels.DestroyAll();
+        g_Machine.m_Models.DestroyAll();
         g_GameBlockField.m_Meshes.DestroyAll();
         g_Font.ReleaseAll();
         g_SceneYaw = g_ScenePitch = g_SceneRoll = 0.0f;
