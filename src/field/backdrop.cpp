@@ -2,9 +2,9 @@
 
 #include "field/field.h"
 #include "field/scene_models.h"
-#include "machine/machine.h"
 #include "framework/font.h"
 #include "game/scene_camera.h"
+#include "machine/machine.h"
 
 CBackdrop g_Backdrop;
 

@@ -2,9 +2,9 @@
 
 #include "field/device_material.h"
 #include "field/scene_models.h"
-#include "machine/machine.h"
 #include "framework/font.h"
 #include "game/scene_camera.h"
+#include "machine/machine.h"
 
 float g_BallSpinClock = 0.0f;
 

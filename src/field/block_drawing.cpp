@@ -8,10 +8,10 @@
 #include "field/block_style.h"
 #include "field/device_material.h"
 #include "field/scene_models.h"
-#include "machine/machine.h"
 #include "framework/font.h"
 #include "game/game_app.h"
 #include "game/scene_camera.h"
+#include "machine/machine.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include "field/field.h"
 #include "field/scene_models.h"
-#include "machine/machine.h"
 #include "framework/font.h"
 #include "game/game_progress.h"
 #include "game/scene_camera.h"
+#include "machine/machine.h"
 
 namespace {
 

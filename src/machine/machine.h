@@ -141,7 +141,6 @@ private:
     void DrawOwn(gfx::Device& device, int32_t model, uint32_t subset, uint32_t ownMaterial);
 
 public:
-
     Float3 m_Position{};  // centre; y and z stay fixed during play, x moves
     float m_HalfWidth = 15.0f;
     float m_Height = 1.4f;  // half height of the machine's band

@@ -96,8 +96,8 @@ void CMachine::RenderBreakApart(float frameTime) {
     const Matrix widthScale = Scaling(m_WidthScale, 1.0f, 1.0f);
 
     // The bar tumbles away.
-    SetWorld(*device, widthScale * machine_drawing::YawPitchRoll(a2, a1, 0.0f) *
-                          at(x, y + m_Dip, z, 0) * R);
+    SetWorld(*device,
+             widthScale * machine_drawing::YawPitchRoll(a2, a1, 0.0f) * at(x, y + m_Dip, z, 0) * R);
     DrawPart(*device, MODEL_ROCKET, 0, kBlue, nullptr);
     DrawPart(*device, MODEL_ROCKET, 1, kBlue, nullptr);
     DrawPart(*device, MODEL_ROCKET, 2, kGrey, nullptr);

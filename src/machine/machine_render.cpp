@@ -199,7 +199,8 @@ void CMachine::RenderWeaponMount(gfx::Device& device) {
 
 void CMachine::RenderAimingLine(gfx::Device& device) {
     using gfx::TextureStageState;
-    m_IonTargetY = g_GameBlockField.GetLowestEdgeAt(m_Position, g_Editor.m_Columns, g_Editor.m_Rows);
+    m_IonTargetY =
+        g_GameBlockField.GetLowestEdgeAt(m_Position, g_Editor.m_Columns, g_Editor.m_Rows);
     const float base = 5.0f - g_Field.m_HalfHeight;
     const float length =
         m_IonTargetY == kNoBlockAbove ? 0.0f : (m_IonTargetY - base) / kTargetLineLength;
@@ -226,8 +227,7 @@ void CMachine::DrawPart(gfx::Device& device, int32_t model, uint32_t subset, std
     m_Models.DrawSubset(model, subset);
 }
 
-void CMachine::DrawOwn(gfx::Device& device, int32_t model, uint32_t subset,
-                       uint32_t ownMaterial) {
+void CMachine::DrawOwn(gfx::Device& device, int32_t model, uint32_t subset, uint32_t ownMaterial) {
     // The model file's own colours; a file without that material shows grey.
     const CXMesh* mesh = m_Models.Find(model);
     const gfx::Material* own = mesh != nullptr ? mesh->GetMaterial(ownMaterial) : nullptr;

@@ -47,8 +47,8 @@ void CMachine::RenderShield() {
     const float rightScale = 0.93f * (W - x - kGap) / kLineLength;
     const float leftCentre = (x - W - kGap) / 2.0f;
     const float leftScale = 0.94f * std::fabs(kGap - x - W) / kLineLength;
-    for (const auto& [centre, scale] : {std::pair{rightCentre, rightScale},
-                                        std::pair{leftCentre, leftScale}}) {
+    for (const auto& [centre, scale] :
+         {std::pair{rightCentre, rightScale}, std::pair{leftCentre, leftScale}}) {
         for (const float depth : kBarDepths) {
             device->SetTransform(
                 gfx::TransformType::World,

@@ -24,7 +24,9 @@ protected:
         m.m_Weapon = WEAPON_NONE;
     }
 
-    static float Distance(const Float3& o) { return std::sqrt(o[0] * o[0] + o[1] * o[1] + o[2] * o[2]); }
+    static float Distance(const Float3& o) {
+        return std::sqrt(o[0] * o[0] + o[1] * o[1] + o[2] * o[2]);
+    }
 
     std::vector<Drawn> RenderPieces() {
         device.ClearRecording();
@@ -100,11 +102,11 @@ TEST_F(BreakApart, OnlyThePiecesAreDrawnFadingAndNothingWhileTheyAreInvisible) {
 
     const std::vector<Drawn> pieces = RenderPieces();
     const std::vector<Part> expected = {
-        Colour(0, 0, kBlue),        Colour(0, 1, kBlue),       Colour(0, 2, kGrey),
-        Colour(1, 1, kRedOrange),   Colour(1, 3, kGrey, true), Colour(1, 4, kGrey),
-        Colour(1, 0, kGrey, true),  Colour(1, 6, kGrey, true), Colour(1, 1, kGrey),
-        Colour(1, 5, kGrey),        Colour(1, 2, kBlue),       Colour(1, 9, kGrey, true),
-        Colour(1, 7, kGrey),        Colour(1, 10, kGrey),      Colour(1, 8, kRedOrange),
+        Colour(0, 0, kBlue),       Colour(0, 1, kBlue),       Colour(0, 2, kGrey),
+        Colour(1, 1, kRedOrange),  Colour(1, 3, kGrey, true), Colour(1, 4, kGrey),
+        Colour(1, 0, kGrey, true), Colour(1, 6, kGrey, true), Colour(1, 1, kGrey),
+        Colour(1, 5, kGrey),       Colour(1, 2, kBlue),       Colour(1, 9, kGrey, true),
+        Colour(1, 7, kGrey),       Colour(1, 10, kGrey),      Colour(1, 8, kRedOrange),
     };
     ASSERT_EQ(pieces.size(), expected.size());
     const float alpha = m.m_BreakApartValue / 255.0f;

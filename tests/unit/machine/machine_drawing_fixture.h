@@ -115,8 +115,8 @@ protected:
         for (std::size_t i = 0; i < parts.size(); ++i) {
             const Part& p = parts[i];
             const scenetest::Drawn& d = draws[i];
-            SCOPED_TRACE(testing::Message() << "draw " << i << ": model " << p.id << " subset "
-                                            << p.subset);
+            SCOPED_TRACE(testing::Message()
+                         << "draw " << i << ": model " << p.id << " subset " << p.subset);
             EXPECT_EQ(d.id, p.id);
             EXPECT_EQ(d.subset, p.subset);
             if (p.colour != 0) {

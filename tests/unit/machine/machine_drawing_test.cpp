@@ -35,10 +35,10 @@ const std::vector<Part>& BodyAndPad(bool magnet) {
     if (out.empty()) {
         out = magnet ? withMagnet : withoutMagnet;
         const std::vector<Part> pad = {
-            Colour(1, 3, kGrey, true),  Colour(1, 11, kPaleCyan), Colour(1, 4, kWhite),
-            Colour(1, 0, kGrey, true),  Colour(1, 6, kGrey, true), Colour(1, 1, kWhite),
-            Colour(1, 5, kGrey),        Colour(1, 2, kBlue),       Colour(1, 9, kGrey, true),
-            Colour(1, 7, kGrey),        Colour(1, 10, kGrey),      Colour(1, 8, kRedOrange),
+            Colour(1, 3, kGrey, true), Colour(1, 11, kPaleCyan),  Colour(1, 4, kWhite),
+            Colour(1, 0, kGrey, true), Colour(1, 6, kGrey, true), Colour(1, 1, kWhite),
+            Colour(1, 5, kGrey),       Colour(1, 2, kBlue),       Colour(1, 9, kGrey, true),
+            Colour(1, 7, kGrey),       Colour(1, 10, kGrey),      Colour(1, 8, kRedOrange),
         };
         out.insert(out.end(), pad.begin(), pad.end());
     }
@@ -130,8 +130,7 @@ TEST_F(MachineDrawing, TheIonCannonDrawsItsDishAndAnAimingLineUpToTheLowestBlock
     EXPECT_EQ(line->state.Get(gfx::RenderState::AlphaBlendEnable), 1u);
     EXPECT_EQ(line->state.Get(gfx::RenderState::SrcBlend),
               static_cast<uint32_t>(gfx::Blend::SrcAlpha));
-    EXPECT_EQ(line->state.Get(gfx::RenderState::DestBlend),
-              static_cast<uint32_t>(gfx::Blend::One));
+    EXPECT_EQ(line->state.Get(gfx::RenderState::DestBlend), static_cast<uint32_t>(gfx::Blend::One));
     // The blades after it are opaque again.
     EXPECT_EQ(draws.back().state.Get(gfx::RenderState::AlphaBlendEnable), 0u);
 }
@@ -177,10 +176,10 @@ TEST_F(MachineDrawing, PartsFollowThePositionTiltDipWingSwingsAndTheWidthScale) 
                {x + 10.0f * std::cos(m.m_Tilt), y - 11.0f + 10.0f * std::sin(m.m_Tilt), z - 1.5f},
                "tilting pad");
     // The wings swing and dip with the bar, a little further back.
-    ExpectNear(Place(draws[11], {10, 0, 0}),
-               {x + 10.0f * std::cos(swing), y - 11.0f + m.m_Dip + 10.0f * std::sin(swing),
-                z - 0.75f},
-               "wings");
+    ExpectNear(
+        Place(draws[11], {10, 0, 0}),
+        {x + 10.0f * std::cos(swing), y - 11.0f + m.m_Dip + 10.0f * std::sin(swing), z - 0.75f},
+        "wings");
     // The blades hang left and right of the machine, below the pad.
     const math::Vec3 left = Place(draws[15], {}), right = Place(draws[16], {});
     EXPECT_LT(left.x, x - 5.0f);
@@ -263,8 +262,7 @@ TEST_F(MachineDrawing, ShieldBarsReachFromBesideTheMachineToEachWall) {
         EXPECT_EQ(d.texture, "");
         EXPECT_EQ(d.state.Get(gfx::RenderState::ZWriteEnable), 0u);
         EXPECT_EQ(d.state.Get(gfx::RenderState::AlphaBlendEnable), 1u);
-        EXPECT_EQ(d.state.Get(gfx::RenderState::DestBlend),
-                  static_cast<uint32_t>(gfx::Blend::One));
+        EXPECT_EQ(d.state.Get(gfx::RenderState::DestBlend), static_cast<uint32_t>(gfx::Blend::One));
         const math::Vec3 a = Place(d, {-31.5f, 0, 0}), b = Place(d, {31.5f, 0, 0});
         EXPECT_NEAR(a.y, y - 7.5f, 1e-3f);
         EXPECT_NEAR(a.z, depths[i % 3], 1e-3f);
@@ -347,7 +345,7 @@ TEST_F(MachineDrawing, MaterialsComeFromTheirColoursAndARebuildRestartsTheShield
     const struct {
         std::size_t k;
         uint32_t argb;
-    } table[] = {{0, 0xFFFFEE00}, {3, 0xFF0044FF},  {9, 0x88FF2200}, {11, 0xFFDDDDDD},
+    } table[] = {{0, 0xFFFFEE00},  {3, 0xFF0044FF},  {9, 0x88FF2200},  {11, 0xFFDDDDDD},
                  {18, 0xFFFFFFFF}, {28, 0xFF111111}, {30, 0x0000FFFF}, {33, 0xFFBBFFFF}};
     for (const auto& row : table) {
         SCOPED_TRACE(row.k);
