@@ -127,12 +127,14 @@ public:
     CMeshList m_Models;
 
 private:
-    // The super shot's rings and fire bursts while the camera shakes
+    // The super shot's rings and rays of fire bursts while the camera shakes
     // (machine_super_shot_render.cpp).
-    void RenderSuperShotRings(float frameTime);
+    void RenderSuperShot(float frameTime);
     void RenderWeaponMount(gfx::Device& device);
     // The ion cannon's strip up to the lowest block above the machine.
     void RenderAimingLine(gfx::Device& device);
+    // m_IonTargetY: the lowest block edge above the machine, 1000 when none.
+    void UpdateIonTarget();
     static void SetWorld(gfx::Device& device, const math::Matrix& world);
     // One subset with colour material `material` and the texture (null for none).
     void DrawPart(gfx::Device& device, int32_t model, uint32_t subset, std::size_t material,

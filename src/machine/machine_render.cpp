@@ -49,20 +49,27 @@ constexpr float kBladeSplay = 0.11f * math::kPi;
 }  // namespace
 
 void CMachine::Render(float frameTime) {
-    (void)frameTime;
-    gfx::Device* device = SceneDevice();
-    if (device == nullptr) return;
     using gfx::RenderState;
     using gfx::TextureStageState;
-    device->SetRenderState(RenderState::SpecularEnable, 1);
-    device->SetRenderState(RenderState::SpecularMaterialSource, gfx::MaterialSource::Material);
-    device->SetRenderState(RenderState::NormalizeNormals, 1);
+    gfx::Device* device = SceneDevice();
+    if (device != nullptr) {
+        device->SetRenderState(RenderState::SpecularEnable, 1);
+        device->SetRenderState(RenderState::SpecularMaterialSource, gfx::MaterialSource::Material);
+        device->SetRenderState(RenderState::NormalizeNormals, 1);
+    }
 
     RenderFlyingObjects();
     RenderShield();
 
     if (m_BreakingApart != 0) {
-        device->SetRenderState(RenderState::SpecularEnable, 0);
+        if (device != nullptr) device->SetRenderState(RenderState::SpecularEnable, 0);
+        return;
+    }
+    if (device == nullptr) {
+        // Without a device only what the drawing decides for the game runs: the super shot's
+        // rays of fire bursts and the ion cannon's target.
+        if (m_ShakeCount != 0) RenderSuperShot(frameTime);
+        if (m_Weapon == WEAPON_ION_CANNON) UpdateIonTarget();
         return;
     }
 
@@ -117,7 +124,10 @@ void CMachine::Render(float frameTime) {
     DrawPart(*device, MODEL_PAD, 10, kGrey, nullptr);
     DrawPart(*device, MODEL_PAD, 8, kRedOrange, nullptr);
 
-    if (m_ShakeCount != 0) RenderSuperShotRings(frameTime);
+    if (m_ShakeCount != 0) {
+        RenderSuperShot(frameTime);
+        device->SetRenderState(RenderState::AlphaBlendEnable, 0);
+    }
 
     RenderWeaponMount(*device);
 
@@ -214,6 +224,11 @@ void CMachine::RenderAimingLine(gfx::Device& device) {
     device.SetRenderState(gfx::RenderState::SrcBlend, gfx::Blend::SrcAlpha);
     device.SetRenderState(gfx::RenderState::DestBlend, gfx::Blend::One);
     m_Models.DrawSubset(MODEL_TARGET_LINE, 0);
+}
+
+void CMachine::UpdateIonTarget() {
+    m_IonTargetY =
+        g_GameBlockField.GetLowestEdgeAt(m_Position, g_Editor.m_Columns, g_Editor.m_Rows);
 }
 
 void CMachine::SetWorld(gfx::Device& device, const math::Matrix& world) {

@@ -3,6 +3,6 @@
 
 #include "machine/machine.h"
 
-void CMachine::RenderSuperShotRings(float frameTime) {
+void CMachine::RenderSuperShot(float frameTime) {
     (void)frameTime;
 }

@@ -133,6 +133,13 @@ TEST_F(MachineDrawing, TheIonCannonDrawsItsDishAndAnAimingLineUpToTheLowestBlock
     EXPECT_EQ(line->state.Get(gfx::RenderState::DestBlend), static_cast<uint32_t>(gfx::Blend::One));
     // The blades after it are opaque again.
     EXPECT_EQ(draws.back().state.Get(gfx::RenderState::AlphaBlendEnable), 0u);
+
+    // Without a device the target still follows the blocks (the ion beam flies to it).
+    g_GameBlockField.Clear();
+    app.m_pDevice = nullptr;
+    g_Machine.Render(0.02f);
+    app.m_pDevice = &device;
+    EXPECT_EQ(g_Machine.m_IonTargetY, 1000.0f);
 }
 
 TEST_F(MachineDrawing, TheLauncherShowsOneMissileForEachShotLeft) {
