@@ -9,6 +9,7 @@
 
 #include "framework/graphics_app.h"
 #include "framework/static_object.h"
+#include "menus/menu.h"
 #include "menus/profile.h"
 #include "platform/os/single_instance.h"
 
@@ -84,6 +85,8 @@ public:
 
     // Pausing a level in play: the camera kept for the resume, the pause menu shown.
     void PauseFromPlay();
+    // Resuming it: the camera as it was when the pause began.
+    void RestoreSavedCamera();
 
     bool m_bSettingsSaved = false;     // the settings file was written on this quit already
     bool m_bLoadingResources = false;  // one-time initialisation or a full restore runs
@@ -100,9 +103,10 @@ private:
     void HandleFrameKeys();
     void CheckDevice();
     void ResetLostDevice();
-    void DrawFrame(float frameTime);
+    // Draws the frame of the game state; false when the frame must not be presented.
+    bool DrawFrame(float frameTime);
     void LoadingStep(int step);
-    void DrawLoadingPicture(int grey);
+    bool DrawMenuFrame(float frameTime);
     void DrawPlayingScene(float frameTime);
     void HandlePointer();
     void ReleaseDeviceMeshes();
@@ -110,6 +114,7 @@ private:
     void ConnectTextureSet();
 
     std::unique_ptr<os::SingleInstanceLock> m_InstanceLock;
+    std::unique_ptr<CMenu> m_Menu;  // the menu object g_pMenu points to
     float m_LoadingGrey = 255.0f;
 };
 

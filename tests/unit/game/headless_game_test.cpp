@@ -142,7 +142,7 @@ TEST_F(HeadlessGame, LosesEveryLifeToTheGameOverAndRecordsTheScore) {
     Frame(kFrame);
     Frame(kFrame, {KEY_ENTER});
     EXPECT_EQ(g_GameApp.m_GameState, GAME_STATE_MENU);
-    EXPECT_EQ(menu.m_Screen, CMenu::Screen::HighScores);
+    EXPECT_TRUE(ShowsScreen(CMenu::SECTION_MAIN, 4));
     HighScoreTable table;
     table.Read(os::ReadWholeFile(g_GameApp.m_SettingsFolder + "HighScores.dat"), 0, "Nobody");
     EXPECT_EQ(table.names[0], kPlayerName);
