@@ -36,9 +36,9 @@ protected:
         std::string error;
         device = gfx::GlDevice::CreateOffscreen(1024, 768, &error);
         ASSERT_NE(device, nullptr) << error;
-        app.m_pDevice = device.get();
-        app.m_GameState = GAME_STATE_PLAYING;
         objects = std::make_unique<ScenePreviewObjects>();
+        g_GameApp.m_pDevice = device.get();
+        g_GameApp.m_GameState = GAME_STATE_PLAYING;
         EXPECT_TRUE(LoadScenePreviewResources());
         for (const std::string& m : messages)
             EXPECT_EQ(m, "Font: Can't create texture from file");
@@ -52,8 +52,8 @@ protected:
 
     void TearDown() override {
         ReleaseScenePreviewResources();
+        g_GameApp.m_pDevice = nullptr;
         objects.reset();
-        app.m_pDevice = nullptr;
         device.reset();
         fs::current_path(previousDir);
         os::SetMessageBoxSink(previousSink);
@@ -101,7 +101,6 @@ protected:
         return n;
     }
 
-    CGameApp app;
     std::unique_ptr<gfx::GlDevice> device;
     std::unique_ptr<ScenePreviewObjects> objects;
     std::vector<std::string> messages;
