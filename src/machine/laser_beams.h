@@ -16,6 +16,8 @@ public:
     void Update(float dt) { (void)dt; }
 
     int32_t m_BeamCount = 0;
+    // --- Set by the towers' bonus (bonuses branch). ---
+    int32_t m_ColourSet = 0;  // 0, 1 or 2: the colour keys of beams aimed at blocks
 };
 
 ZL_DECLARE_STATIC_OBJECT(CLaserBeamList, g_LaserBeams);
