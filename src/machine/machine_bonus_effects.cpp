@@ -179,7 +179,9 @@ uint32_t CMachine::ApplyBonus(uint8_t kind) {
     }
     AddPoints(info.points);
     PlaySound(info.sound);
-    return info.red ? kRed : kGreen;
+    // The catch makes the texts of N.Ball, Cr.Ball and Hexagon red as well.
+    const bool red = kind == BONUS_SMALL_BALL || kind == BONUS_NARROWER || kind == BONUS_SPEED_DOWN;
+    return red ? kRed : kGreen;
 }
 
 void CMachine::ChargeBattery() {
