@@ -33,8 +33,7 @@ public:
     // --- Used by the caught bonuses for the trails of mills and bombers (bonuses branch). ---
     // As Create; an emitter also takes the direction, the second point and the flag.
     bool CreateFromParams(float x, float y, float z, float x2, float y2, float z2, float dx,
-                          float dy, float dz, uint8_t flag, uint32_t argb, int type,
-                          int texture) {
+                          float dy, float dz, uint8_t flag, uint32_t argb, int type, int texture) {
         (void)x, (void)y, (void)z, (void)x2, (void)y2, (void)z2, (void)dx, (void)dy, (void)dz;
         (void)flag, (void)argb, (void)type, (void)texture;
         return true;

@@ -59,8 +59,8 @@ struct Paint {
 class RigPainter {
 public:
     RigPainter(gfx::Device& device, CMeshList& models,
-               const std::array<gfx::Material, CBonusManager::kPaletteSize>& palette,
-               int32_t model, const Matrix& placement, gfx::Texture* first)
+               const std::array<gfx::Material, CBonusManager::kPaletteSize>& palette, int32_t model,
+               const Matrix& placement, gfx::Texture* first)
         : m_Device(device),
           m_Models(models),
           m_Palette(palette),
@@ -73,15 +73,14 @@ public:
     void Part(const Matrix& local, std::initializer_list<Paint> paints) {
         m_Device.SetTransform(gfx::TransformType::World, local * m_Placement);
         for (const Paint& p : paints) {
-            gfx::Texture* texture =
-                p.airplane ? g_Font.m_pAirplane.get() : g_Font.m_pAtlas1.get();
+            gfx::Texture* texture = p.airplane ? g_Font.m_pAirplane.get() : g_Font.m_pAtlas1.get();
             if (texture != m_Texture) {
                 m_Device.SetTexture(0, texture);
                 m_Texture = texture;
             }
-            const Matrix cell = p.airplane ? TextureCellMatrix(1.0f, 1.0f, 0.0f, 0.0f)
-                                           : TextureCellMatrix(kAtlasCell, kAtlasCell, p.column,
-                                                               p.row);
+            const Matrix cell = p.airplane
+                                    ? TextureCellMatrix(1.0f, 1.0f, 0.0f, 0.0f)
+                                    : TextureCellMatrix(kAtlasCell, kAtlasCell, p.column, p.row);
             m_Device.SetTransform(gfx::TransformType::Texture0, cell);
             m_Device.SetMaterial(m_Palette[p.palette]);
             m_Models.DrawSubset(m_Model, p.subset);
@@ -121,18 +120,35 @@ void PaintRig(RigPainter& r, const CBonus& b, bool moving) {
     const float s = b.m_Scale, t = b.m_Clock, w = b.m_Swing, a = b.m_Tilt, p = b.m_Pulse;
     switch (b.m_ShownKind) {
         case BONUS_MISSILE:
-            r.Part(S(s) * Y(a, -kHalfPi, 0) * Y(0, 0, -t),
-                   {{0, 1, 0, 1}, {2, 1, 0, 1}, {7, 1, 0, 1}, {1, 13, 0, 1}, {5, 3, 0, 1},
-                    {6, 2, 0, 1}, {8, 5, 0, 1}, {9, 10, 0, 1}, {10, 15, 0, 1}, {11, 3, 0, 1},
-                    {12, 3, 0, 1}});
+            r.Part(S(s) * Y(a, -kHalfPi, 0) * Y(0, 0, -t), {{0, 1, 0, 1},
+                                                            {2, 1, 0, 1},
+                                                            {7, 1, 0, 1},
+                                                            {1, 13, 0, 1},
+                                                            {5, 3, 0, 1},
+                                                            {6, 2, 0, 1},
+                                                            {8, 5, 0, 1},
+                                                            {9, 10, 0, 1},
+                                                            {10, 15, 0, 1},
+                                                            {11, 3, 0, 1},
+                                                            {12, 3, 0, 1}});
             r.Part(S(s) * Y(0, -kHalfPi, 0) * Y(0, 0, -t) * T(0, 0, 1),
                    {{3, 14, 0, 1}, {4, 12, 0, 1}});
             break;
         case BONUS_TRIPLE:
-            r.Part(S(s) * Y(a, -kHalfPi, 0) * Y(0, 0, t),
-                   {{0, 1, 0, 1}, {2, 1, 0, 1}, {8, 1, 0, 1}, {1, 13, 0, 1}, {3, 4, 0, 1},
-                    {6, 3, 0, 1}, {7, 2, 0, 1}, {9, 5, 0, 1}, {10, 15, 0, 1}, {12, 15, 0, 1},
-                    {14, 15, 0, 1}, {11, 4, 0, 1}, {13, 10, 0, 1}, {15, 3, 0, 1}});
+            r.Part(S(s) * Y(a, -kHalfPi, 0) * Y(0, 0, t), {{0, 1, 0, 1},
+                                                           {2, 1, 0, 1},
+                                                           {8, 1, 0, 1},
+                                                           {1, 13, 0, 1},
+                                                           {3, 4, 0, 1},
+                                                           {6, 3, 0, 1},
+                                                           {7, 2, 0, 1},
+                                                           {9, 5, 0, 1},
+                                                           {10, 15, 0, 1},
+                                                           {12, 15, 0, 1},
+                                                           {14, 15, 0, 1},
+                                                           {11, 4, 0, 1},
+                                                           {13, 10, 0, 1},
+                                                           {15, 3, 0, 1}});
             r.Part(S(s) * Y(0, -kHalfPi, 0) * Y(0, 0, t) * T(0, 0, 1),
                    {{4, 14, 0, 1}, {5, 12, 0, 1}});
             break;
@@ -152,9 +168,9 @@ void PaintRig(RigPainter& r, const CBonus& b, bool moving) {
                    {{2, 1, 0, 1}, {3, 9, 0, 1}, {4, 15, 0, 1}, {5, 3, 0, 1}, {6, 5, 0, 1}});
             break;
         case BONUS_GUN:
-            r.Part(S(0.85f * s, s, 0.85f * s) * Y(0, -kHalfPi, 0) * Y(0, 0, kHalfPi) *
-                       T(0, 0, 2.25f),
-                   {{0, 14, 0, 1}, {1, 10, 0, 1}, {2, 15, 0, 1}});
+            r.Part(
+                S(0.85f * s, s, 0.85f * s) * Y(0, -kHalfPi, 0) * Y(0, 0, kHalfPi) * T(0, 0, 2.25f),
+                {{0, 14, 0, 1}, {1, 10, 0, 1}, {2, 15, 0, 1}});
             r.Part(S(0.85f * s, s, 0.85f * s) * Y(0, -kHalfPi, 0) * Y(0, 0, 6.0f * a + kHalfPi) *
                        T(0, 0, 2.25f),
                    {{3, 9, 0, 1}, {4, 9, 0, 1}, {5, 3, 0, 1}});
@@ -270,15 +286,14 @@ void PaintRig(RigPainter& r, const CBonus& b, bool moving) {
             break;
         case BONUS_DOUBLE_BALL: {
             const Matrix Q = moving ? Y(0, -kHalfPi, 0) : Y(0, -0.18f * kPi, 0.005f * kPi);
-            r.Part(S(1.1f * s) * Y(-2.0f * t, 0, 0) * Q * T(0, 0, -3.5f),
-                   {{0, 15, 1, 0},
-                    {1, 10, 1, 0},
-                    {2, 2, 1, 0},
-                    {3, 3, 1, 0},
-                    {4, 1, 1, 0},
-                    {5, 4, 1, 0},
-                    {6, 15, 1, 0},
-                    {7, 3, 1, 0}});
+            r.Part(S(1.1f * s) * Y(-2.0f * t, 0, 0) * Q * T(0, 0, -3.5f), {{0, 15, 1, 0},
+                                                                           {1, 10, 1, 0},
+                                                                           {2, 2, 1, 0},
+                                                                           {3, 3, 1, 0},
+                                                                           {4, 1, 1, 0},
+                                                                           {5, 4, 1, 0},
+                                                                           {6, 15, 1, 0},
+                                                                           {7, 3, 1, 0}});
             break;
         }
         case BONUS_HEXAGON: {
@@ -289,24 +304,22 @@ void PaintRig(RigPainter& r, const CBonus& b, bool moving) {
         }
         case BONUS_ION_CANNON: {
             const Matrix Q = moving ? Y(0, 0, 1.5f * t) : Y(0, 0.45f * kPi, 1.5f * t);
-            r.Part(S(0.9f * s) * Y(0, -0.15f * kPi, 0) * Q * T(0, 0, -2.5f),
-                   {{0, 4, 1, 0},
-                    {1, 15, 1, 0},
-                    {2, 3, 1, 0},
-                    {3, 10, 1, 0},
-                    {4, 4, 1, 0},
-                    {5, 15, 1, 0}});
+            r.Part(S(0.9f * s) * Y(0, -0.15f * kPi, 0) * Q * T(0, 0, -2.5f), {{0, 4, 1, 0},
+                                                                              {1, 15, 1, 0},
+                                                                              {2, 3, 1, 0},
+                                                                              {3, 10, 1, 0},
+                                                                              {4, 4, 1, 0},
+                                                                              {5, 15, 1, 0}});
             break;
         }
         case BONUS_BATTERY: {
             const Matrix Q = moving ? Identity() : Y(0, 0.3f * kPi, 0.0125f * kPi);
-            r.Part(S(0.85f * s) * Y(0, 0, 1.5f * t) * Q * T(0, 0, -0.5f),
-                   {{0, 3, 1, 0},
-                    {3, 3, 1, 0},
-                    {1, 4, 1, 0},
-                    {4, 4, 1, 0},
-                    {2, 15, 1, 0},
-                    {5, 15, 1, 0}});
+            r.Part(S(0.85f * s) * Y(0, 0, 1.5f * t) * Q * T(0, 0, -0.5f), {{0, 3, 1, 0},
+                                                                           {3, 3, 1, 0},
+                                                                           {1, 4, 1, 0},
+                                                                           {4, 4, 1, 0},
+                                                                           {2, 15, 1, 0},
+                                                                           {5, 15, 1, 0}});
             break;
         }
         default:
@@ -330,8 +343,8 @@ void CBonusManager::DrawBonus(gfx::Device* device, const CBonus& bonus, Matrix s
     const Matrix placement = T(0, 0, -bonus.m_Hop) * pose *
                              T(bonus.m_Position[0], bonus.m_Position[1], bonus.m_Position[2]) *
                              sceneRotation;
-    gfx::Texture* first = bonus.m_ShownKind == BONUS_BOMBER ? g_Font.m_pAirplane.get()
-                                                            : g_Font.m_pAtlas1.get();
+    gfx::Texture* first =
+        bonus.m_ShownKind == BONUS_BOMBER ? g_Font.m_pAirplane.get() : g_Font.m_pAtlas1.get();
     RigPainter painter(*device, m_Models, m_Palette, ModelOfKind(bonus.m_ShownKind), placement,
                        first);
     PaintRig(painter, bonus, moving);

@@ -29,27 +29,27 @@ inline constexpr int32_t BONUS_FALLING = 2;    // falling and catchable
 inline constexpr int32_t BONUS_FIXED = 3;      // showcase bonus: no motion, showcase pose
 
 struct CBonus {
-    Float3 m_Position{};  // centre of the capsule; z is always created as 0
-    Float3 m_Velocity{};  // unit direction of the motion
-    uint8_t m_Kind = 0;   // the kind whose effect a catch applies (a Random catch replaces it)
-    uint8_t m_ShownKind = 0;     // the kind whose model is drawn (never changes)
-    float m_HalfHeight = 2.5f;   // half height of the catch box
-    float m_HalfWidth = 6.0f;    // half width of the catch box
+    Float3 m_Position{};      // centre of the capsule; z is always created as 0
+    Float3 m_Velocity{};      // unit direction of the motion
+    uint8_t m_Kind = 0;       // the kind whose effect a catch applies (a Random catch replaces it)
+    uint8_t m_ShownKind = 0;  // the kind whose model is drawn (never changes)
+    float m_HalfHeight = 2.5f;  // half height of the catch box
+    float m_HalfWidth = 6.0f;   // half width of the catch box
     int32_t m_State = BONUS_DEAD;
-    float m_Speed = 0.0f;        // along m_Velocity, units per second
-    float m_Clock = 0.0f;        // grows by 2 per second: the spin angle of the model rig
-    int32_t m_HopTotal = 0;      // hops at the start
-    int32_t m_HopsLeft = 0;      // hops still to make
+    float m_Speed = 0.0f;    // along m_Velocity, units per second
+    float m_Clock = 0.0f;    // grows by 2 per second: the spin angle of the model rig
+    int32_t m_HopTotal = 0;  // hops at the start
+    int32_t m_HopsLeft = 0;  // hops still to make
     math::Vec3 m_HopDirection{0.0f, 0.0f, -1.0f};
-    float m_Hop = 0.0f;          // hop height; the model is shifted by -m_Hop along z
-    float m_Swing = 0.0f;        // 0 .. 1.5: opens and closes two-part models
+    float m_Hop = 0.0f;    // hop height; the model is shifted by -m_Hop along z
+    float m_Swing = 0.0f;  // 0 .. 1.5: opens and closes two-part models
     float m_SwingSpeed = 1.0f;
-    float m_Pulse = 0.7f;        // 0.7 .. 1: size pulse
+    float m_Pulse = 0.7f;  // 0.7 .. 1: size pulse
     float m_PulseSpeed = 1.0f;
     float m_ShadowPulse = 0.4f;  // 0.4 .. 0.65: shadow size pulse
     float m_ShadowPulseSpeed = 1.0f;
-    float m_Scale = 0.0f;        // drawing scale; grows to 1 while falling, shrinks vanishing
-    float m_Tilt = 0.0f;         // sway angle within +-0.03 pi
+    float m_Scale = 0.0f;  // drawing scale; grows to 1 while falling, shrinks vanishing
+    float m_Tilt = 0.0f;   // sway angle within +-0.03 pi
     float m_TiltSpeed = 1.0f;
 };
 

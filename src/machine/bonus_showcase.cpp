@@ -7,7 +7,7 @@ namespace {
 
 // The picture positions: a column of ten bonuses on the left, two columns on the right that
 // serve different help pages (kinds 14 and 20 share a place).
-constexpr float kShowcaseRows[10] = {45.65f, 34.8f, 23.95f, 13.1f, 2.25f,
+constexpr float kShowcaseRows[10] = {45.65f, 34.8f,   23.95f, 13.1f,   2.25f,
                                      -8.6f,  -19.45f, -30.3f, -41.15f, -52.0f};
 struct ShowcaseColumn {
     float x;

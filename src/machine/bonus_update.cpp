@@ -52,8 +52,8 @@ void CBonusManager::UpdateBonus(CBonus& b, float dt, int& deadCount) {
     CFont::PingPong(b.m_SwingSpeed, 0.0f, kSwingHigh, kSwingRate, b.m_Swing, dt);
     CFont::PingPong(b.m_TiltSpeed, -kTiltLimit, kTiltLimit, kTiltRate, b.m_Tilt, dt);
     CFont::PingPong(b.m_PulseSpeed, kPulseLow, 1.0f, kPulseRate, b.m_Pulse, dt);
-    CFont::BounceStep(kHopAmplitude, b.m_HopTotal, b.m_HopsLeft, b.m_HopDirection, 0.0f, 0.0f,
-                      1.0f, kHopPull, b.m_Hop, dt);
+    CFont::BounceStep(kHopAmplitude, b.m_HopTotal, b.m_HopsLeft, b.m_HopDirection, 0.0f, 0.0f, 1.0f,
+                      kHopPull, b.m_Hop, dt);
     CFont::PingPong(b.m_ShadowPulseSpeed, kShadowPulseLow, kShadowPulseHigh, kShadowPulseRate,
                     b.m_ShadowPulse, dt);
 
@@ -137,8 +137,7 @@ void CBonusManager::SendCargoPlane(float dt) {
     os::Srand(os::TimeGetTime() * 135u);
     const int b = 100 - os::Rand() % 200;
     const int s = 1 - 2 * (os::Rand() % 2);
-    math::Vec3 d = math::Normalize(
-        {static_cast<float>(s * a), static_cast<float>(s * b), 0.0f});
+    math::Vec3 d = math::Normalize({static_cast<float>(s * a), static_cast<float>(s * b), 0.0f});
     // A flight with no vertical part is tipped a little.
     if (std::fabs(d.y) <= 0.001f) {
         d.y = 0.001f;

@@ -58,10 +58,10 @@ void AddTrails(CExplosionManager& effects, const math::Vec3& start, const math::
     const math::Vec3 right = (start + n * halfSpread) * 0.5f;
     const math::Vec3 left = (start - n * halfSpread) * 0.5f;
     const math::Vec3 second = start * 0.5f;
-    effects.CreateFromParams(right.x, right.y, right.z, second.x, second.y, second.z, d.x, d.y,
-                             d.z, 1, colour, type, 0);
-    effects.CreateFromParams(left.x, left.y, left.z, second.x, second.y, second.z, d.x, d.y, d.z,
-                             0, colour, type, 0);
+    effects.CreateFromParams(right.x, right.y, right.z, second.x, second.y, second.z, d.x, d.y, d.z,
+                             1, colour, type, 0);
+    effects.CreateFromParams(left.x, left.y, left.z, second.x, second.y, second.z, d.x, d.y, d.z, 0,
+                             colour, type, 0);
 }
 
 }  // namespace

@@ -167,9 +167,9 @@ TEST_F(BonusCatch, TheNameFloatsAwayGreenToTheRightAndRedToTheLeft) {
         uint32_t colour;
     };
     const Case cases[] = {{BONUS_SCORE_1000, kGreen}, {BONUS_SMALL_BALL, kRed},
-                          {BONUS_NARROWER, kRed},      {BONUS_SPEED_DOWN, kRed},
-                          {BONUS_NORMAL_BALL, kRed},   {BONUS_CURVE_BALL, kRed},
-                          {BONUS_HEXAGON, kRed},       {BONUS_SHIELD, kGreen}};
+                          {BONUS_NARROWER, kRed},     {BONUS_SPEED_DOWN, kRed},
+                          {BONUS_NORMAL_BALL, kRed},  {BONUS_CURVE_BALL, kRed},
+                          {BONUS_HEXAGON, kRed},      {BONUS_SHIELD, kGreen}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int{c.kind});
         Catch(c.kind);
@@ -184,11 +184,11 @@ TEST_F(BonusCatch, TheNameFloatsAwayGreenToTheRightAndRedToTheLeft) {
         EXPECT_EQ(m->endPoint[1], m->position[1]);
         EXPECT_FLOAT_EQ(m->size, 0.45f * g_GameApp.m_UiScale[0]);
         EXPECT_EQ(m->blink, 0.0f);
-        EXPECT_EQ(g_Machine.ApplyBonus(c.kind),
-                  c.kind == BONUS_NORMAL_BALL || c.kind == BONUS_CURVE_BALL ||
-                          c.kind == BONUS_HEXAGON
-                      ? kGreen
-                      : c.colour)
+        EXPECT_EQ(g_Machine.ApplyBonus(c.kind), c.kind == BONUS_NORMAL_BALL ||
+                                                        c.kind == BONUS_CURVE_BALL ||
+                                                        c.kind == BONUS_HEXAGON
+                                                    ? kGreen
+                                                    : c.colour)
             << "ApplyBonus itself makes only 6, 9 and 11 red";
     }
 }
@@ -296,11 +296,8 @@ TEST_F(BonusCatch, EachKindChangesTheBallsTheMachineOrTheProgress) {
          [&] { m.m_WidthLevel = -100; }, 250, 5, [&] { EXPECT_EQ(m.m_WidthLevel, -100); }},
         {"speed up", BONUS_SPEED_UP, [&] { speed = balls.m_CurrentSpeed = 50.0f; }, 250, 6,
          [&] { EXPECT_FLOAT_EQ(balls.m_CurrentSpeed, speed + balls.m_SpeedStepUp); }},
-        {"speed down", BONUS_SPEED_DOWN,
-         [&] {
-             speed = balls.m_CurrentSpeed = 90.0f;
-         },
-         150, 7, [&] { EXPECT_FLOAT_EQ(balls.m_CurrentSpeed, speed - balls.m_SpeedStepDown); }},
+        {"speed down", BONUS_SPEED_DOWN, [&] { speed = balls.m_CurrentSpeed = 90.0f; }, 150, 7,
+         [&] { EXPECT_FLOAT_EQ(balls.m_CurrentSpeed, speed - balls.m_SpeedStepDown); }},
         {"bomber", BONUS_BOMBER, nullptr, 750, kNoSound,
          [&] { EXPECT_EQ(FlyingObjectsOfType(4), 1); }},
         {"life", BONUS_LIFE, [&] { g_GameProgress.m_Lives = 2; }, 2000, 12,
@@ -399,8 +396,8 @@ TEST_F(BonusCatch, EachKindChangesTheBallsTheMachineOrTheProgress) {
              EXPECT_EQ(m.m_ChargePulse, 1.0f);
              EXPECT_EQ(m.m_ChargePulseDirection, -1.0f);
          }},
-        {"battery on a full charge only scores", BONUS_BATTERY, [&] { m.m_SuperCharge = 3; },
-         500, kNoSound, [&] { EXPECT_EQ(m.m_SuperCharge, 3); }},
+        {"battery on a full charge only scores", BONUS_BATTERY, [&] { m.m_SuperCharge = 3; }, 500,
+         kNoSound, [&] { EXPECT_EQ(m.m_SuperCharge, 3); }},
     };
     for (const EffectCase& c : cases) {
         SCOPED_TRACE(c.what);

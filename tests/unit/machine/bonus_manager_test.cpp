@@ -219,7 +219,7 @@ struct NextDropCase {
 
 TEST_F(Bonuses, ANextBonusDropsOnlyWhileOneToFiveBlocksAreLeft) {
     const NextDropCase cases[] = {
-        {3, false, true}, {1, false, true},  {5, false, true},
+        {3, false, true},  {1, false, true},  {5, false, true},
         {6, false, false}, {0, false, false}, {3, true, false},
     };
     for (const NextDropCase& c : cases) {
