@@ -110,6 +110,8 @@ private:
     void ReleaseDeviceMeshes();
     void CloneDeviceMeshes();
     void ConnectTextureSet();
+    // The showcase bonuses of the help pages and icons, and the bonuses' shadows.
+    void ConnectBonusPictures();
 
     std::unique_ptr<os::SingleInstanceLock> m_InstanceLock;
     float m_LoadingGrey = 255.0f;

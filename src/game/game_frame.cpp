@@ -22,6 +22,7 @@
 #include "game/overlays.h"
 #include "game/scene_camera.h"
 #include "game/startup_trace.h"
+#include "machine/bonus_manager.h"
 #include "machine/laser_beams.h"
 #include "machine/machine.h"
 #include "menus/menu.h"
@@ -141,6 +142,7 @@ void CGameApp::UpdatePlayingStep(float step) {
     g_Machine.Update(step);
     g_GameProgress.Update(step, g_GameProgress.m_IntroFlight);
     g_BallSet.Update(step);
+    g_Bonuses.Update(step, false);
     g_Explosions.Update(step);
     g_LaserBeams.Update(step);
     g_Messages.Update(step);
@@ -169,6 +171,7 @@ void CGameApp::ResetLostDevice() {
     if (gfx::Succeeded(m_pDevice->BeginScene())) m_pDevice->EndScene();
     m_pDevice->Present();
     if (g_pTextFont) g_pTextFont->CreateDrawResources();
+    g_Bonuses.InitColourMaterials();
     g_GameBlockField.ResetStyle237Materials();
     CloneDeviceMeshes();
     g_Input.SetMouseExclusive(true);
@@ -236,6 +239,8 @@ void CGameApp::DrawPlayingScene(float frameTime) {
     g_Field.Render();
     g_BallSet.Render(frameTime);
     g_GameBlockField.Render(frameTime);
+    g_Font.DrawShadows(m_pDevice);
+    g_Bonuses.Render(m_pDevice);
     if (g_GameProgress.m_IntroFlight == 0) FollowCameraTarget(frameTime);
     DrawHeadsUpDisplay(frameTime);
 }

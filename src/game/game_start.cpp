@@ -19,8 +19,10 @@
 #include "framework/texture_font.h"
 #include "game/game_app.h"
 #include "game/game_progress.h"
+#include "game/overlays.h"
 #include "game/scene_camera.h"
 #include "game/startup_trace.h"
+#include "machine/bonus_manager.h"
 #include "machine/machine.h"
 #include "platform/os/clock.h"
 #include "platform/os/message_box.h"
@@ -152,13 +154,19 @@ bool CGameApp::OneTimeInit() {
     g_GameBlockField.LoadMeshes();
     game::TraceStep("block meshes");
     LoadingStep(6);
+    g_Bonuses.LoadModels();
+    game::TraceStep("bonus models");
     LoadingStep(7);
     LoadingStep(8);
+    g_ShowcaseBonuses.LoadModels();
+    game::TraceStep("showcase bonus models");
     LoadingStep(9);
     g_Audio.Init(m_Window);
     g_Audio.SetVolume(g_Audio.m_MusicVolume, true);
     g_Audio.SetVolume(g_Audio.m_SoundVolume, false);
     game::TraceStep("audio");
+    PlaceShowcaseBonuses(g_ShowcaseBonuses);
+    ConnectBonusPictures();
     m_pDevice->SetSoftwareVertexProcessing(false);
     m_bActive = true;
     m_bSaved32BitWanted = m_b32BitWanted;
@@ -171,11 +179,32 @@ bool CGameApp::OneTimeInit() {
 void CGameApp::ReleaseDeviceMeshes() {
     g_GameBlockField.m_Meshes.ReleaseDeviceMeshes();
     g_SceneModels.ReleaseDeviceMeshes();
+    g_Bonuses.m_Models.ReleaseDeviceMeshes();
+    g_ShowcaseBonuses.m_Models.ReleaseDeviceMeshes();
 }
 
 void CGameApp::CloneDeviceMeshes() {
     g_GameBlockField.m_Meshes.CloneAllToDevice();
     g_SceneModels.CloneAllToDevice();
+    g_Bonuses.m_Models.CloneAllToDevice();
+    g_ShowcaseBonuses.m_Models.CloneAllToDevice();
+}
+
+void CGameApp::ConnectBonusPictures() {
+    // The help pages and the heads-up icons draw the showcase bonuses.
+    COverlayScene& scene = OverlayScene();
+    scene.updateShowcaseBonuses = [](float frameTime) {
+        g_ShowcaseBonuses.Update(frameTime, true);
+    };
+    scene.renderShowcaseBonus = [](float x, float y, float z, int kind, float scale) {
+        g_ShowcaseBonuses.RenderShowcase(SceneDevice(), x, y, z, kind, scale);
+    };
+    // The shadows under the falling bonuses, drawn with the bonuses' shadow quad.
+    CShadowSources shadows;
+    shadows.bonuses = [](std::vector<CShadowCaster>& out) { g_Bonuses.AddShadowCasters(out); };
+    shadows.drawShadowModel = [](gfx::Device&) { g_Bonuses.DrawShadowModel(); };
+    shadows.sceneRotation = [] { return math::Vec3{g_SceneYaw, g_ScenePitch, g_SceneRoll}; };
+    g_Font.SetShadowSources(std::move(shadows));
 }
 
 void CGameApp::RestoreAll() {
@@ -216,6 +245,9 @@ void CGameApp::Shutdown() {
     g_Input.ReleaseMouse();
     g_Input.ReleaseKeyboard();
     game::TraceStep("release input");
+    g_Bonuses.Release();
+    g_ShowcaseBonuses.Release();
+    game::TraceStep("release bonuses");
     g_Audio.Shutdown();
     game::TraceStep("release audio");
     g_SceneModels.DestroyAll();
