@@ -225,6 +225,8 @@ void CGameApp::RestoreAll() {
         m_pDevice->Clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, 0xFF000000, 1.0f, 0);
     }
     g_Font.LoadAll(false);
+    // The device copies of every model list come back with the new device.
+    CloneDeviceMeshes();
     for (int step = 7; step <= 10; ++step)
         LoadingStep(step);
     g_Audio.Resume();
