@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "effects/effects_scene.h"
 #include "effects/explosion_manager.h"
 #include "field/ball_set.h"
 #include "field/block_field.h"
@@ -108,7 +109,8 @@ void CBonusManager::DropTimedNextBonus(float dt) {
         const int row = os::Rand() % kDropPoints;
         const float y = static_cast<float>(row) * 3.0f;
         AddBonus(x, y, 0.0f, kNextKind, false);
-        g_Explosions.Create(x, y, 0.0f, kNextDropEffectColour, kNextDropEffectType, 0);
+        g_Explosions.Create(EffectsDevice(), x, y, 0.0f, kNextDropEffectColour, kNextDropEffectType,
+                            0);
         m_NextDropTimer = kNextDropInterval;
     }
     // The timer stops at exactly 0, so the drop comes in the step after the one that ran out.

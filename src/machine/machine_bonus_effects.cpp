@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "editor/editor.h"
+#include "effects/effects_scene.h"
 #include "effects/explosion_manager.h"
 #include "field/ball_set.h"
 #include "field/field.h"
@@ -58,10 +59,10 @@ void AddTrails(CExplosionManager& effects, const math::Vec3& start, const math::
     const math::Vec3 right = (start + n * halfSpread) * 0.5f;
     const math::Vec3 left = (start - n * halfSpread) * 0.5f;
     const math::Vec3 second = start * 0.5f;
-    effects.CreateFromParams(right.x, right.y, right.z, second.x, second.y, second.z, d.x, d.y, d.z,
-                             1, colour, type, 0);
-    effects.CreateFromParams(left.x, left.y, left.z, second.x, second.y, second.z, d.x, d.y, d.z, 0,
-                             colour, type, 0);
+    effects.CreateFromParams(EffectsDevice(), right.x, right.y, right.z, second.x, second.y,
+                             second.z, d.x, d.y, d.z, 1, colour, type, 0);
+    effects.CreateFromParams(EffectsDevice(), left.x, left.y, left.z, second.x, second.y, second.z,
+                             d.x, d.y, d.z, 0, colour, type, 0);
 }
 
 }  // namespace
@@ -223,7 +224,8 @@ void CMachine::LaunchBomber() {
 void CMachine::LaunchWave() {
     m_RecoilSpeed = 30.0f;
     m_DipDirection = -1;
-    g_Explosions.Create(m_Position[0], m_Position[1], m_Position[2], 0xFFFFFFFF, kWaveBurst, 0);
+    g_Explosions.Create(EffectsDevice(), m_Position[0], m_Position[1], m_Position[2], 0xFFFFFFFF,
+                        kWaveBurst, 0);
     Spawn({0.0f, 1.0f, 0.0f}, {0.0f, m_Position[1] + 3.0f, 0.0f}, kFlyingWave);
 }
 
@@ -239,8 +241,8 @@ void CMachine::FireTowersAtBlocks() {
     const float columns = static_cast<float>(g_Editor.m_Columns - 10);
     const float y = static_cast<float>(g_Editor.m_Rows - 10) * 1.56f + 25.0f;
     const float x = w + columns * 0.44f + 13.5f;
-    g_Explosions.Create(x, y, -26.0f, kSparkColours[set], kTowerSpark, 0);
-    g_Explosions.Create(-x, y, -26.0f, kSparkColours[set], kTowerSpark, 0);
+    g_Explosions.Create(EffectsDevice(), x, y, -26.0f, kSparkColours[set], kTowerSpark, 0);
+    g_Explosions.Create(EffectsDevice(), -x, y, -26.0f, kSparkColours[set], kTowerSpark, 0);
 }
 
 void CMachine::LaunchMills() {

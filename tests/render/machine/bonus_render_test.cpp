@@ -33,10 +33,9 @@ protected:
         std::string error;
         device = gfx::GlDevice::CreateOffscreen(1024, 768, &error);
         ASSERT_NE(device, nullptr) << error;
-        app.m_pDevice = device.get();
-        app.m_GameState = GAME_STATE_PLAYING;
         objects = std::make_unique<ScenePreviewObjects>();
-        g_ShowcaseBonusesObject.Construct();
+        g_GameApp.m_pDevice = device.get();
+        g_GameApp.m_GameState = GAME_STATE_PLAYING;
         LoadScenePreviewResources();
         messages.clear();
         EXPECT_TRUE(g_Bonuses.LoadModels());
@@ -47,9 +46,8 @@ protected:
         g_Bonuses.Release();
         g_ShowcaseBonuses.Release();
         ReleaseScenePreviewResources();
-        g_ShowcaseBonusesObject.Destroy();
+        g_GameApp.m_pDevice = nullptr;
         objects.reset();
-        app.m_pDevice = nullptr;
         device.reset();
         fs::current_path(previousDir);
         os::SetMessageBoxSink(previousSink);
@@ -108,7 +106,6 @@ protected:
         return counts;
     }
 
-    CGameApp app;
     std::unique_ptr<gfx::GlDevice> device;
     std::unique_ptr<ScenePreviewObjects> objects;
     std::vector<std::string> messages;

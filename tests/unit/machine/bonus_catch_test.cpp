@@ -101,7 +101,7 @@ TEST_F(BonusCatch, WithNoBallInPlayOrAWeaponOnAFullChargeTheBonusIsSwallowed) {
     CBonus& lost = Catch(BONUS_LIFE);
     EXPECT_EQ(lost.m_State, BONUS_VANISHING);
     EXPECT_EQ(g_GameProgress.m_Score, 0u);
-    EXPECT_EQ(g_Messages.m_Count, 0);
+    EXPECT_EQ(g_Messages.m_Messages.head, nullptr);
     EXPECT_TRUE(Sounds().empty());
 
     AddFlyingBall();
@@ -113,7 +113,7 @@ TEST_F(BonusCatch, WithNoBallInPlayOrAWeaponOnAFullChargeTheBonusIsSwallowed) {
         EXPECT_EQ(g_Machine.m_Weapon, WEAPON_NONE);
         EXPECT_EQ(g_GameProgress.m_Score, 0u);
     }
-    EXPECT_EQ(g_Messages.m_Count, 0);
+    EXPECT_EQ(g_Messages.m_Messages.head, nullptr);
     Catch(BONUS_MAGNET);  // the magnet is no weapon of the super shot
     EXPECT_EQ(g_Machine.m_Weapon, WEAPON_MAGNET);
     EXPECT_EQ(g_GameProgress.m_Score, 300u);
@@ -161,7 +161,7 @@ TEST_F(BonusCatch, CatchingNextEndsTheMachinesStepAtOnce) {
 
 TEST_F(BonusCatch, TheNameFloatsAwayGreenToTheRightAndRedToTheLeft) {
     AddFlyingBall();
-    folder.Write("data/messages.ini", "[bonus_messages]\nbonus_8=Small ball\nbonus_19=Score\n");
+    folder.Write("data/messages.ini", "[bonus_messages]\nbonus_7=Small ball\nbonus_19=Score\n");
     struct Case {
         uint8_t kind;
         uint32_t colour;
@@ -177,11 +177,16 @@ TEST_F(BonusCatch, TheNameFloatsAwayGreenToTheRightAndRedToTheLeft) {
         ASSERT_NE(m, nullptr);
         EXPECT_EQ(m->type, 0);
         EXPECT_EQ(m->index, c.kind + 1);
-        EXPECT_EQ(m->text, "") << "the message list reads the text itself";
+        EXPECT_EQ(m->text, c.kind == BONUS_SCORE_1000   ? "Score"
+                           : c.kind == BONUS_SMALL_BALL ? "Small ball"
+                                                        : "")
+            << "the text of the messages file";
         EXPECT_EQ(m->colour, c.colour);
         EXPECT_EQ(m->midPoint, m->position);
-        EXPECT_FLOAT_EQ(m->endPoint[0] - m->position[0], c.colour == kGreen ? 100.0f : -100.0f);
-        EXPECT_EQ(m->endPoint[1], m->position[1]);
+        const float scale = g_GameApp.m_UiScale[0];
+        EXPECT_FLOAT_EQ(m->endPoint.x - m->position.x,
+                        (c.colour == kGreen ? 100.0f : -100.0f) * scale);
+        EXPECT_EQ(m->endPoint.y, m->position.y);
         EXPECT_FLOAT_EQ(m->size, 0.45f * g_GameApp.m_UiScale[0]);
         EXPECT_EQ(m->blink, 0.0f);
         EXPECT_EQ(g_Machine.ApplyBonus(c.kind), c.kind == BONUS_NORMAL_BALL ||
@@ -191,6 +196,22 @@ TEST_F(BonusCatch, TheNameFloatsAwayGreenToTheRightAndRedToTheLeft) {
                                                     : c.colour)
             << "ApplyBonus itself makes only 6, 9 and 11 red";
     }
+}
+
+TEST_F(BonusCatch, TwoBonusesCaughtInOneStepLeaveOnlyTheSecondNameShowing) {
+    AddFlyingBall();
+    AddFalling(-3.0f, kMachineY, BONUS_SCORE_1000);
+    AddFalling(3.0f, kMachineY, BONUS_SCORE_2000);
+    g_Machine.CatchFallingBonuses();
+    std::vector<const CFloatingMessage*> shown;
+    for (auto* node = g_Messages.m_Messages.head; node != nullptr; node = node->next)
+        shown.push_back(node->element);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0]->index, BONUS_SCORE_1000 + 1);
+    EXPECT_EQ(shown[0]->state, CFloatingMessage::STATE_VANISH) << "dismissed by the second";
+    EXPECT_EQ(shown[1]->index, BONUS_SCORE_2000 + 1);
+    EXPECT_EQ(shown[1]->state, CFloatingMessage::STATE_APPEAR);
+    EXPECT_EQ(g_GameProgress.m_Score, 3000u);
 }
 
 // --- Every kind's effect -------------------------------------------------------------------

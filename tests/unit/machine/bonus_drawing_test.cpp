@@ -78,7 +78,6 @@ protected:
         for (int id = 0; id < CBonusManager::kModelCount; ++id)
             scratch.Write(os::NormalizePath(CBonusManager::kModelFiles[id]),
                           TaggedModel(id, kMaxSubsets));
-        g_ShowcaseBonusesObject.Construct();
         EXPECT_TRUE(g_Bonuses.LoadModels());
         EXPECT_TRUE(g_ShowcaseBonuses.LoadModels());
         device.ClearRecording();
@@ -86,7 +85,6 @@ protected:
     void TearDown() override {
         g_Bonuses.Release();
         g_ShowcaseBonuses.Release();
-        g_ShowcaseBonusesObject.Destroy();
         SceneFixture::TearDown();
     }
 
