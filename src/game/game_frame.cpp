@@ -29,6 +29,7 @@
 #include "machine/bonus_manager.h"
 #include "machine/laser_beams.h"
 #include "machine/machine.h"
+#include "machine/towers.h"
 #include "menus/menu.h"
 #include "menus/menu_actions.h"
 #include "platform/input/key_codes.h"
@@ -220,6 +221,7 @@ void CGameApp::UpdatePlayingStep(float step) {
     g_Debris.Update(m_pDevice, step);
     g_Bonuses.Update(step, false);
     g_Explosions.Update(step);
+    g_Towers.Update(step);
     g_LaserBeams.Update(step);
     g_Messages.Update(step);
     g_Machine.UpdateBreakApart(step);
@@ -305,6 +307,7 @@ bool CGameApp::DrawFrame(float frameTime) {
         case GAME_STATE_EDITOR:
             g_Backdrop.Render(m_pDevice);
             g_Field.Render();
+            g_Towers.Render();
             break;
         default:
             break;
@@ -316,6 +319,7 @@ bool CGameApp::DrawFrame(float frameTime) {
 void CGameApp::DrawPlayingScene(float frameTime) {
     g_Backdrop.Render(m_pDevice);
     g_Field.Render();
+    g_Towers.Render();
     g_BallSet.Render(frameTime);
     g_Debris.Render(m_pDevice);
     g_GameBlockField.Render(frameTime);
@@ -325,6 +329,7 @@ void CGameApp::DrawPlayingScene(float frameTime) {
     // The point-sprite effects last, with software vertex processing.
     m_pDevice->SetSoftwareVertexProcessing(true);
     g_Machine.m_Effects.Render(m_pDevice);
+    g_LaserBeams.Render(m_pDevice);
     g_Explosions.Render(m_pDevice);
     m_pDevice->SetSoftwareVertexProcessing(false);
     if (g_GameProgress.m_IntroFlight == 0) FollowCameraTarget(frameTime);

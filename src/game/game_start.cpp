@@ -26,7 +26,9 @@
 #include "game/scene_camera.h"
 #include "game/startup_trace.h"
 #include "machine/bonus_manager.h"
+#include "machine/laser_beams.h"
 #include "machine/machine.h"
+#include "machine/towers.h"
 #include "menus/menu.h"
 #include "menus/menu_actions.h"
 #include "platform/os/clock.h"
@@ -64,6 +66,7 @@ bool CGameApp::Start(const GameRunOptions& options, int& exitCode) {
     if (!settingsLoaded) settingsLoaded = g_GameFiles.LoadSettingsV1("config.cfg");
     game::TraceStep(settingsLoaded ? "settings loaded" : "settings missing");
     if (options.windowed) m_bWindowed = true;
+    m_OnSplashPass = options.onSplashPass;
     // 6. Window, display modes and device; their failures have shown their messages.
     const int created = options.headless ? CreateHeadless(settingsLoaded) : Create(settingsLoaded);
     game::TraceStep("window and device");
@@ -117,8 +120,9 @@ void CGameApp::ConnectTextureSet() {
     context.pumpEvents = [this] {
         int exitCode = 0;
         PumpMessages(exitCode);
-        os::Sleep(
-            1);  // the splash waits on the clock: give the time back (and a virtual clock moves)
+        // The splash waits on the clock: give the time back (and a virtual clock moves on).
+        os::Sleep(1);
+        if (m_OnSplashPass) m_OnSplashPass();
     };
     context.pollInput = [] {
         g_Input.PollKeyboard();
@@ -163,6 +167,7 @@ bool CGameApp::OneTimeInit() {
     g_GameBlockField.LoadMeshes();
     game::TraceStep("block meshes");
     LoadingStep(6);
+    g_Towers.Init();
     // The effects turn with the scene; the splinters are models of the machine's list.
     SetEffectsScene(
         {SceneRotation, [](int32_t id, uint32_t subset) { g_SceneModels.DrawSubset(id, subset); }});
@@ -174,6 +179,7 @@ bool CGameApp::OneTimeInit() {
     LoadingStep(8);
     g_ShowcaseBonuses.LoadModels();
     game::TraceStep("showcase bonus models");
+    g_LaserBeams.Init(m_pDevice);
     LoadingStep(9);
     g_Audio.Init(m_Window);
     g_Audio.SetVolume(g_Audio.m_MusicVolume, true);
@@ -263,8 +269,10 @@ void CGameApp::Shutdown() {
     g_BallSet.Release();
     g_Debris.Release();
     g_GameBlockField.Release();
+    g_Towers.Release();
     g_Explosions.Destroy();
     g_Machine.m_Effects.Destroy();
+    g_LaserBeams.Destroy();
     g_Messages.Release();
     game::TraceStep("release block field");
     g_Input.ReleaseMouse();
