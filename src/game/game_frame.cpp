@@ -28,6 +28,7 @@
 #include "game/startup_trace.h"
 #include "machine/laser_beams.h"
 #include "machine/machine.h"
+#include "machine/mixer_manager.h"
 #include "menus/menu.h"
 #include "menus/menu_actions.h"
 #include "platform/input/key_codes.h"
@@ -220,6 +221,7 @@ void CGameApp::UpdatePlayingStep(float step) {
     g_Explosions.Update(step);
     g_LaserBeams.Update(step);
     g_Messages.Update(step);
+    g_Mixers.Update(m_pDevice, step, true);  // mixers: the last update but the break-apart
     g_Machine.UpdateBreakApart(step);
 }
 
@@ -312,6 +314,7 @@ bool CGameApp::DrawFrame(float frameTime) {
 
 void CGameApp::DrawPlayingScene(float frameTime) {
     g_Backdrop.Render(m_pDevice);
+    g_Mixers.Draw(m_pDevice);  // mixers: right after the backdrop
     g_Field.Render();
     g_BallSet.Render(frameTime);
     g_Debris.Render(m_pDevice);

@@ -20,12 +20,14 @@
 #include "framework/font.h"
 #include "framework/input.h"
 #include "framework/texture_font.h"
+#include "game/demo_mixers.h"
 #include "game/game_app.h"
 #include "game/game_progress.h"
 #include "game/overlays.h"
 #include "game/scene_camera.h"
 #include "game/startup_trace.h"
 #include "machine/machine.h"
+#include "machine/mixer_manager.h"
 #include "menus/menu.h"
 #include "menus/menu_actions.h"
 #include "platform/os/clock.h"
@@ -168,13 +170,17 @@ bool CGameApp::OneTimeInit() {
     g_Explosions.CreateVertexBuffer(m_pDevice);
     g_Machine.m_Effects.CreateVertexBuffer(m_pDevice);
     LoadingStep(7);
+    g_DemoMixers.LoadResources();
     LoadingStep(8);
+    g_Mixers.LoadResources();
     LoadingStep(9);
     g_Audio.Init(m_Window);
     g_Audio.SetVolume(g_Audio.m_MusicVolume, true);
     g_Audio.SetVolume(g_Audio.m_SoundVolume, false);
     game::TraceStep("audio");
     UpdateOptionsTexts();
+    PlaceDemoMixers();
+    InstallDemoMixerScene();
     for (int pack = 0; pack < kPackCount; ++pack) {
         g_OverlayState.m_PackButtonTexts[static_cast<std::size_t>(pack)] =
             g_pMenu->Texts(CMenu::SECTION_LEVELS_PACK).Item(pack + 1);
@@ -191,11 +197,15 @@ bool CGameApp::OneTimeInit() {
 void CGameApp::ReleaseDeviceMeshes() {
     g_GameBlockField.m_Meshes.ReleaseDeviceMeshes();
     g_SceneModels.ReleaseDeviceMeshes();
+    g_Mixers.m_Models.ReleaseDeviceMeshes();
+    g_DemoMixers.m_Models.ReleaseDeviceMeshes();
 }
 
 void CGameApp::CloneDeviceMeshes() {
     g_GameBlockField.m_Meshes.CloneAllToDevice();
     g_SceneModels.CloneAllToDevice();
+    g_Mixers.m_Models.CloneAllToDevice();
+    g_DemoMixers.m_Models.CloneAllToDevice();
 }
 
 void CGameApp::RestoreAll() {
@@ -218,6 +228,8 @@ void CGameApp::RestoreAll() {
     g_Font.LoadAll(false);
     for (int step = 7; step <= 10; ++step)
         LoadingStep(step);
+    g_Mixers.m_Models.CloneAllToDevice();
+    g_DemoMixers.m_Models.CloneAllToDevice();
     g_Audio.Resume();
     g_Input.SetMouseExclusive(true);
     m_PrevTime = static_cast<float>(AppTimer());
@@ -233,9 +245,11 @@ void CGameApp::Shutdown() {
     g_BallSet.Release();
     g_Debris.Release();
     g_GameBlockField.Release();
+    g_Mixers.Release();
     g_Explosions.Destroy();
     g_Machine.m_Effects.Destroy();
     g_Messages.Release();
+    g_DemoMixers.Release();
     game::TraceStep("release block field");
     g_Input.ReleaseMouse();
     g_Input.ReleaseKeyboard();
