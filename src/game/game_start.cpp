@@ -26,8 +26,10 @@
 #include "game/overlays.h"
 #include "game/scene_camera.h"
 #include "game/startup_trace.h"
+#include "machine/laser_beams.h"
 #include "machine/machine.h"
 #include "machine/mixer_manager.h"
+#include "machine/towers.h"
 #include "menus/menu.h"
 #include "menus/menu_actions.h"
 #include "platform/os/clock.h"
@@ -65,6 +67,7 @@ bool CGameApp::Start(const GameRunOptions& options, int& exitCode) {
     if (!settingsLoaded) settingsLoaded = g_GameFiles.LoadSettingsV1("config.cfg");
     game::TraceStep(settingsLoaded ? "settings loaded" : "settings missing");
     if (options.windowed) m_bWindowed = true;
+    m_OnSplashPass = options.onSplashPass;
     // 6. Window, display modes and device; their failures have shown their messages.
     const int created = options.headless ? CreateHeadless(settingsLoaded) : Create(settingsLoaded);
     game::TraceStep("window and device");
@@ -118,8 +121,9 @@ void CGameApp::ConnectTextureSet() {
     context.pumpEvents = [this] {
         int exitCode = 0;
         PumpMessages(exitCode);
-        os::Sleep(
-            1);  // the splash waits on the clock: give the time back (and a virtual clock moves)
+        // The splash waits on the clock: give the time back (and a virtual clock moves on).
+        os::Sleep(1);
+        if (m_OnSplashPass) m_OnSplashPass();
     };
     context.pollInput = [] {
         g_Input.PollKeyboard();
@@ -156,7 +160,7 @@ bool CGameApp::OneTimeInit() {
     g_GameProgress.ReadTextTables(m_bEnglish != 0);
     game::TraceStep("text tables");
     ResetSceneLight();
-    LoadSceneModels();
+    g_Machine.LoadModels();
     g_pMenu->BuildMenus();
     g_BallSet.Init();
     game::TraceStep("scene models and balls");
@@ -164,14 +168,17 @@ bool CGameApp::OneTimeInit() {
     g_GameBlockField.LoadMeshes();
     game::TraceStep("block meshes");
     LoadingStep(6);
+    g_Towers.Init();
     // The effects turn with the scene; the splinters are models of the machine's list.
-    SetEffectsScene(
-        {SceneRotation, [](int32_t id, uint32_t subset) { g_SceneModels.DrawSubset(id, subset); }});
+    SetEffectsScene({SceneRotation, [](int32_t id, uint32_t subset) {
+                         g_Machine.m_Models.DrawSubset(id, subset);
+                     }});
     g_Explosions.CreateVertexBuffer(m_pDevice);
     g_Machine.m_Effects.CreateVertexBuffer(m_pDevice);
     LoadingStep(7);
     g_DemoMixers.LoadResources();
     LoadingStep(8);
+    g_LaserBeams.Init(m_pDevice);
     g_Mixers.LoadResources();
     LoadingStep(9);
     g_Audio.Init(m_Window);
@@ -196,14 +203,14 @@ bool CGameApp::OneTimeInit() {
 
 void CGameApp::ReleaseDeviceMeshes() {
     g_GameBlockField.m_Meshes.ReleaseDeviceMeshes();
-    g_SceneModels.ReleaseDeviceMeshes();
+    g_Machine.m_Models.ReleaseDeviceMeshes();
     g_Mixers.m_Models.ReleaseDeviceMeshes();
     g_DemoMixers.m_Models.ReleaseDeviceMeshes();
 }
 
 void CGameApp::CloneDeviceMeshes() {
     g_GameBlockField.m_Meshes.CloneAllToDevice();
-    g_SceneModels.CloneAllToDevice();
+    g_Machine.m_Models.CloneAllToDevice();
     g_Mixers.m_Models.CloneAllToDevice();
     g_DemoMixers.m_Models.CloneAllToDevice();
 }
@@ -246,8 +253,11 @@ void CGameApp::Shutdown() {
     g_Debris.Release();
     g_GameBlockField.Release();
     g_Mixers.Release();
+    g_Machine.Release();
+    g_Towers.Release();
     g_Explosions.Destroy();
     g_Machine.m_Effects.Destroy();
+    g_LaserBeams.Destroy();
     g_Messages.Release();
     g_DemoMixers.Release();
     game::TraceStep("release block field");
@@ -256,7 +266,6 @@ void CGameApp::Shutdown() {
     game::TraceStep("release input");
     g_Audio.Shutdown();
     game::TraceStep("release audio");
-    g_SceneModels.DestroyAll();
     g_Font.ReleaseAll();
     if (g_pTextFont) {
         g_pTextFont->ReleaseDrawResources();
