@@ -29,6 +29,7 @@
 #include "machine/bonus_manager.h"
 #include "machine/laser_beams.h"
 #include "machine/machine.h"
+#include "machine/mixer_manager.h"
 #include "machine/towers.h"
 #include "menus/menu.h"
 #include "menus/menu_actions.h"
@@ -231,6 +232,7 @@ const UpdateStep kUpdateSteps[] = {
     {"towers", [](float s) { g_Towers.Update(s); }},
     {"laser beams", [](float s) { g_LaserBeams.Update(s); }},
     {"messages", [](float s) { g_Messages.Update(s); }},
+    {"mixers", [](float s) { g_Mixers.Update(g_GameApp.m_pDevice, s, true); }},
     {"machine break-apart", [](float s) { g_Machine.UpdateBreakApart(s); }},
 };
 }  // namespace
@@ -335,6 +337,7 @@ bool CGameApp::DrawFrame(float frameTime) {
 
 void CGameApp::DrawPlayingScene(float frameTime) {
     g_Backdrop.Render(m_pDevice);
+    g_Mixers.Draw(m_pDevice);  // mixers: right after the backdrop
     g_Field.Render();
     g_Towers.Render();
     g_BallSet.Render(frameTime);

@@ -20,6 +20,7 @@
 #include "framework/font.h"
 #include "framework/input.h"
 #include "framework/texture_font.h"
+#include "game/demo_mixers.h"
 #include "game/game_app.h"
 #include "game/game_progress.h"
 #include "game/overlays.h"
@@ -28,6 +29,7 @@
 #include "machine/bonus_manager.h"
 #include "machine/laser_beams.h"
 #include "machine/machine.h"
+#include "machine/mixer_manager.h"
 #include "machine/towers.h"
 #include "menus/menu.h"
 #include "menus/menu_actions.h"
@@ -177,16 +179,20 @@ bool CGameApp::OneTimeInit() {
     g_Bonuses.LoadModels();
     game::TraceStep("bonus models");
     LoadingStep(7);
+    g_DemoMixers.LoadResources();
     LoadingStep(8);
     g_ShowcaseBonuses.LoadModels();
     game::TraceStep("showcase bonus models");
     g_LaserBeams.Init(m_pDevice);
+    g_Mixers.LoadResources();
     LoadingStep(9);
     g_Audio.Init(m_Window);
     g_Audio.SetVolume(g_Audio.m_MusicVolume, true);
     g_Audio.SetVolume(g_Audio.m_SoundVolume, false);
     game::TraceStep("audio");
     UpdateOptionsTexts();
+    PlaceDemoMixers();
+    InstallDemoMixerScene();
     for (int pack = 0; pack < kPackCount; ++pack) {
         g_OverlayState.m_PackButtonTexts[static_cast<std::size_t>(pack)] =
             g_pMenu->Texts(CMenu::SECTION_LEVELS_PACK).Item(pack + 1);
@@ -207,6 +213,8 @@ void CGameApp::ReleaseDeviceMeshes() {
     g_Machine.m_Models.ReleaseDeviceMeshes();
     g_Bonuses.m_Models.ReleaseDeviceMeshes();
     g_ShowcaseBonuses.m_Models.ReleaseDeviceMeshes();
+    g_Mixers.m_Models.ReleaseDeviceMeshes();
+    g_DemoMixers.m_Models.ReleaseDeviceMeshes();
 }
 
 void CGameApp::CloneDeviceMeshes() {
@@ -214,6 +222,8 @@ void CGameApp::CloneDeviceMeshes() {
     g_Machine.m_Models.CloneAllToDevice();
     g_Bonuses.m_Models.CloneAllToDevice();
     g_ShowcaseBonuses.m_Models.CloneAllToDevice();
+    g_Mixers.m_Models.CloneAllToDevice();
+    g_DemoMixers.m_Models.CloneAllToDevice();
 }
 
 void CGameApp::ConnectBonusPictures() {
@@ -255,6 +265,8 @@ void CGameApp::RestoreAll() {
     CloneDeviceMeshes();
     for (int step = 7; step <= 10; ++step)
         LoadingStep(step);
+    g_Mixers.m_Models.CloneAllToDevice();
+    g_DemoMixers.m_Models.CloneAllToDevice();
     g_Audio.Resume();
     g_Input.SetMouseExclusive(true);
     m_PrevTime = static_cast<float>(AppTimer());
@@ -270,12 +282,14 @@ void CGameApp::Shutdown() {
     g_BallSet.Release();
     g_Debris.Release();
     g_GameBlockField.Release();
+    g_Mixers.Release();
     g_Machine.Release();
     g_Towers.Release();
     g_Explosions.Destroy();
     g_Machine.m_Effects.Destroy();
     g_LaserBeams.Destroy();
     g_Messages.Release();
+    g_DemoMixers.Release();
     game::TraceStep("release block field");
     g_Input.ReleaseMouse();
     g_Input.ReleaseKeyboard();

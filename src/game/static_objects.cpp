@@ -63,6 +63,7 @@ const StaticEntry kStaticObjects[] = {
     ZL_STATIC_ENTRY(g_LaserBeams),
     ZL_STATIC_ENTRY(g_GameBlockField),
     ZL_STATIC_ENTRY(g_Mixers),
+    ZL_STATIC_ENTRY(g_DemoMixers),
     ZL_STATIC_ENTRY(g_Bonuses),
     ZL_STATIC_ENTRY(g_ShowcaseBonuses),
     ZL_STATIC_ENTRY(g_Debris),
