@@ -9,37 +9,14 @@
 #include "game/game_progress.h"
 #include "machine/towers.h"
 #include "unit/scene/scene_fixture.h"
+#include "support/matrix_support.h"
 
 namespace scenetest {
 namespace {
 
 using math::Matrix;
+using namespace testsupport::matrices;
 
-Matrix Tr(float x, float y, float z) {
-    Matrix m;
-    math::MatrixTranslation(&m, x, y, z);
-    return m;
-}
-Matrix Rx(float a) {
-    Matrix m;
-    math::MatrixRotationX(&m, a);
-    return m;
-}
-Matrix Rz(float a) {
-    Matrix m;
-    math::MatrixRotationZ(&m, a);
-    return m;
-}
-Matrix Sc(float x, float y, float z) {
-    Matrix m;
-    math::MatrixScaling(&m, x, y, z);
-    return m;
-}
-Matrix Ypr(float y, float p, float r) {
-    Matrix m;
-    math::MatrixRotationYawPitchRoll(&m, y, p, r);
-    return m;
-}
 
 using TowersDrawingTest = SceneFixture;
 

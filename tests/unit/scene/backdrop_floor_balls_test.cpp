@@ -6,27 +6,14 @@
 #include "field/field_render.h"
 #include "game/game_progress.h"
 #include "unit/scene/scene_fixture.h"
+#include "support/matrix_support.h"
 
 namespace scenetest {
 namespace {
 
 using math::Matrix;
+using namespace testsupport::matrices;
 
-Matrix Sc(float x, float y, float z) {
-    Matrix m;
-    math::MatrixScaling(&m, x, y, z);
-    return m;
-}
-Matrix Tr(float x, float y, float z) {
-    Matrix m;
-    math::MatrixTranslation(&m, x, y, z);
-    return m;
-}
-Matrix Ypr(float y, float p, float r) {
-    Matrix m;
-    math::MatrixRotationYawPitchRoll(&m, y, p, r);
-    return m;
-}
 
 using SceneDrawingTest = SceneFixture;
 
