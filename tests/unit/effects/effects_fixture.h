@@ -15,16 +15,11 @@
 #include "platform/os/clock.h"
 #include "platform/os/crt_rand.h"
 #include "unit/scratch_folder.h"
+#include "support/device_support.h"
 
 namespace effectstest {
 
-inline gfx::PresentParameters ScreenParams() {
-    gfx::PresentParameters p;
-    p.BackBufferWidth = 1024;
-    p.BackBufferHeight = 768;
-    p.BackBufferFormat = gfx::Format::X8R8G8B8;
-    return p;
-}
+using testsupport::ScreenParams;
 
 // A splinter model drawn through the scene seam, with the state in force.
 struct ModelDraw {
