@@ -15,7 +15,6 @@ namespace {
 
 using namespace gfx;
 
-
 struct MeshVertex {
     float x, y, z, nx, ny, nz, u, v;
 };

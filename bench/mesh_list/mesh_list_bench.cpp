@@ -85,7 +85,9 @@ bool LoadList(CMeshList& list, const BoxFixture& box) {
 }
 
 void DrawFrame(Device& device, CMeshList& list) {
-    benchsupport::DrawBoxFrame(device, [&list](int i) { list.DrawSubset(i % kMeshes, static_cast<uint32_t>(i / kMeshes) % 2); });
+    benchsupport::DrawBoxFrame(device, [&list](int i) {
+        list.DrawSubset(i % kMeshes, static_cast<uint32_t>(i / kMeshes) % 2);
+    });
 }
 
 void BM_MeshListDrawsRecording(benchmark::State& state) {

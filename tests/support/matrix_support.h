@@ -11,7 +11,9 @@ inline math::Matrix Sc(float x, float y, float z) {
     math::MatrixScaling(&m, x, y, z);
     return m;
 }
-inline math::Matrix Sc(float s) { return Sc(s, s, s); }
+inline math::Matrix Sc(float s) {
+    return Sc(s, s, s);
+}
 inline math::Matrix Tr(float x, float y, float z) {
     math::Matrix m;
     math::MatrixTranslation(&m, x, y, z);

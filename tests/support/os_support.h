@@ -54,9 +54,8 @@ public:
     std::vector<std::string> texts;
 
 private:
-    ScopedMessageBoxSink m_Sink{[this](const os::MessageBoxCall& call) {
-        texts.push_back(call.text);
-    }};
+    ScopedMessageBoxSink m_Sink{
+        [this](const os::MessageBoxCall& call) { texts.push_back(call.text); }};
 };
 
 // Makes `clock` the time source of the process (AppTimer, TimeGetTime, LocalHour).

@@ -17,9 +17,7 @@
 
 namespace meshtest {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 std::optional<std::vector<StylePasses>> LoadStylePasses(std::string& error) {
     // Blocks may overlap in a level file; all of them start in the first cell, which leaves room

@@ -116,9 +116,7 @@ protected:
         font.LoadAll(false);
         ASSERT_NE(font.m_pBitmapFont, nullptr);
     }
-    void TearDown() override {
-        font.ReleaseAll();
-    }
+    void TearDown() override { font.ReleaseAll(); }
 
     void Capture(const std::string& name) {
         testsupport::CaptureBackBuffer(*device, frame, "font_" + name);

@@ -167,7 +167,8 @@ protected:
         EXPECT_TRUE(device->ReadBackBuffer(argb, w, h));
         testsupport::SaveFramePng(argb, w, h, "scene_" + name);
         std::set<uint32_t> colours;
-        for (size_t i = 0; i < argb.size(); i += 7) colours.insert(argb[i] & 0xF0F0F0);
+        for (size_t i = 0; i < argb.size(); i += 7)
+            colours.insert(argb[i] & 0xF0F0F0);
         return colours.size();
     }
 

@@ -14,8 +14,8 @@
 #include "platform/gfx/recording_device.h"
 #include "platform/os/clock.h"
 #include "platform/os/crt_rand.h"
-#include "unit/scratch_folder.h"
 #include "support/device_support.h"
+#include "unit/scratch_folder.h"
 
 namespace effectstest {
 

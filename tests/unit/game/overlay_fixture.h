@@ -24,8 +24,8 @@
 #include "platform/gfx/recording_device.h"
 #include "platform/os/clock.h"
 #include "platform/os/message_box.h"
-#include "unit/scratch_folder.h"
 #include "support/device_support.h"
+#include "unit/scratch_folder.h"
 
 namespace overlaytest {
 

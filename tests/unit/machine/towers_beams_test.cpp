@@ -13,8 +13,8 @@
 #include "framework/font.h"
 #include "game/scene_camera.h"
 #include "platform/gfx/recording_device.h"
-#include "unit/game/game_fixture.h"
 #include "support/device_support.h"
+#include "unit/game/game_fixture.h"
 
 namespace {
 

@@ -8,15 +8,14 @@
 #include "field/field.h"
 #include "game/game_progress.h"
 #include "machine/towers.h"
-#include "unit/scene/scene_fixture.h"
 #include "support/matrix_support.h"
+#include "unit/scene/scene_fixture.h"
 
 namespace scenetest {
 namespace {
 
 using math::Matrix;
 using namespace testsupport::matrices;
-
 
 using TowersDrawingTest = SceneFixture;
 

@@ -5,15 +5,14 @@
 #include "field/device_material.h"
 #include "field/field_render.h"
 #include "game/game_progress.h"
-#include "unit/scene/scene_fixture.h"
 #include "support/matrix_support.h"
+#include "unit/scene/scene_fixture.h"
 
 namespace scenetest {
 namespace {
 
 using math::Matrix;
 using namespace testsupport::matrices;
-
 
 using SceneDrawingTest = SceneFixture;
 

@@ -8,8 +8,8 @@
 #include "field/block_style.h"
 #include "field/device_material.h"
 #include "game/game_progress.h"
-#include "unit/scene/level_fixture.h"
 #include "support/matrix_support.h"
+#include "unit/scene/level_fixture.h"
 
 namespace scenetest {
 namespace {
@@ -19,7 +19,6 @@ using namespace testsupport::matrices;
 
 constexpr float kDt = 0.1f;
 constexpr float kHalfPi = math::kPi / 2.0f;
-
 
 // T x S of a block: its position (less the hop) and the scene rotation.
 Matrix TS(const CBlock& b) {
