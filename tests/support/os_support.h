@@ -4,9 +4,7 @@
 // a fixture holds them as members and its TearDown runs before they are restored.
 
 #include <filesystem>
-#include <string>
 #include <utility>
-#include <vector>
 
 #include "platform/os/clock.h"
 #include "platform/os/ini_file.h"
@@ -46,16 +44,6 @@ public:
 
 private:
     os::MessageBoxSink m_Previous;
-};
-
-// Keeps the text of every message box shown while it lives.
-class MessageBoxTexts {
-public:
-    std::vector<std::string> texts;
-
-private:
-    ScopedMessageBoxSink m_Sink{
-        [this](const os::MessageBoxCall& call) { texts.push_back(call.text); }};
 };
 
 // Makes `clock` the time source of the process (AppTimer, TimeGetTime, LocalHour).
