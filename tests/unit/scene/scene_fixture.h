@@ -25,6 +25,7 @@
 #include "platform/gfx/recording_device.h"
 #include "platform/os/message_box.h"
 #include "platform/os/paths.h"
+#include "support/device_support.h"
 #include "unit/scratch_folder.h"
 
 namespace scenetest {
@@ -33,13 +34,7 @@ inline constexpr int kBlockList = 1;
 inline constexpr int kSceneList = 2;
 inline constexpr uint32_t kSubsetsPerModel = 6;
 
-inline gfx::PresentParameters ScreenParams() {
-    gfx::PresentParameters p;
-    p.BackBufferWidth = 1024;
-    p.BackBufferHeight = 768;
-    p.BackBufferFormat = gfx::Format::X8R8G8B8;
-    return p;
-}
+using testsupport::ScreenParams;
 
 // The text ".x" file of a model with `subsets` one-triangle subsets whose normals carry
 // (list, id, subset).
