@@ -20,6 +20,11 @@ struct CExplosion {
     float m_StartTime = 0.0f;  // time-source seconds at creation; STOPPED_TIME: stopped
     uint8_t m_Type = 0;        // effect type 0..14; 4 is the block emitter
     uint8_t m_Texture = 0;     // particle sprite 0..2
+    // Moved by the machine's flying objects (weapons branch).
+    Float3 m_SecondPoint{};    // set by CreateFromParams
+    Float3 m_EmitDirection{};  // direction of emitter types 6 and 10
+    float m_Side = 1.0f;       // -1 when the origin given to CreateFromParams has x < 0
+    uint8_t m_Flag = 0;        // the flag given to CreateFromParams
 };
 
 class CExplosionManager {
@@ -27,6 +32,14 @@ public:
     // A new effect at (x, y, z) in the colour, of the type, with the sprite texture.
     bool Create(float x, float y, float z, uint32_t argb, int type, int texture) {
         (void)x, (void)y, (void)z, (void)argb, (void)type, (void)texture;
+        return true;
+    }
+
+    // As Create; an emitter takes (dx, dy, dz) as its direction (weapons branch).
+    bool CreateDirected(float x, float y, float z, float dx, float dy, float dz, uint32_t argb,
+                        int type, int texture) {
+        (void)x, (void)y, (void)z, (void)dx, (void)dy, (void)dz, (void)argb, (void)type,
+            (void)texture;
         return true;
     }
 
