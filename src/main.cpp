@@ -1,27 +1,15 @@
-// The entry point: the game folder becomes the working directory, one running copy, then the
-// application's window and main loop.
-
-#include <cstdio>
-#include <memory>
+// The entry point: the game folder becomes the working directory, the static objects are made
+// in their order, then the application starts and runs its main loop.
 
 #include "game/game_app.h"
+#include "game/static_objects.h"
 #include "platform/os/paths.h"
-#include "platform/os/settings_folder.h"
-#include "platform/os/single_instance.h"
 
 int main() {
     if (!os::EnterGameFolder()) return 1;
-
-    const auto settingsFolder = os::CreateSettingsFolder();
-    std::unique_ptr<os::SingleInstanceLock> instance;
-    if (settingsFolder) {
-        instance = os::SingleInstanceLock::Acquire(*settingsFolder);
-        if (!instance) return 0;  // another copy runs: end at once, silently
-    }
-
-    static CGameApp app;
-    app.m_bWindowed = true;
-    if (app.Create(false) < 0) return 1;
-    app.m_bActive = true;
-    return app.Run();
+    game::ConstructStaticObjects();
+    int exitCode = 0;
+    if (g_GameApp.Start(GameRunOptions{}, exitCode)) exitCode = g_GameApp.Run();
+    game::DestroyStaticObjects();
+    return exitCode;
 }

@@ -9,6 +9,9 @@
 
 class CEditor {
 public:
+    // Starts editing level `index` of the current pack (the editor fills this in).
+    void NewLevel(int32_t index);
+
     int32_t m_Rows = 10;     // level size Y
     int32_t m_Columns = 10;  // level size X
     int32_t m_Layers = 10;   // level size Z

@@ -37,6 +37,14 @@ public:
     // temporary file; false, with `path` unchanged, when it cannot be written.
     static bool SaveLevelFile(const std::string& path, const LevelRecord& record);
 
+    // The settings file in the settings folder: the display choice, the control sliders, the
+    // volumes, the current profile and the seven profile records ("config.cf4"; the older
+    // "config.cfg" is only read). Loading returns false when the file cannot be opened, leaving
+    // everything as it was (but the display-mode index, which is set to 0 first).
+    bool SaveSettings(const std::string& fileName);
+    bool LoadSettings(const std::string& fileName);
+    bool LoadSettingsV1(const std::string& fileName);
+
     // The high-score table (src/menus/game_files_high_scores.cpp). The file lives in the
     // settings folder. Load reads it, inserting `newScore` (0: none) where it earns a place;
     // true. Save writes it through a temporary file; false after the error message.

@@ -81,18 +81,34 @@ int CGraphicsApp::Run() {
             MessageDispatched();
             continue;
         }
-        // An idle pass.
-        if (m_SleepWhenIdle) os::Sleep(kIdleSleepMs);
-        if (!m_bActive) continue;
-        m_CurTime = static_cast<float>(AppTimer());
-        m_FrameTime = m_CurTime - m_PrevTime;
-        FilterFrameTime();
-        if (m_bQuitRequest) m_Window.PostMessage({platform::MessageType::Close, 0, 0, 0});
-        PollInput();
-        IdleHook();
-        if (m_bActive) RunFrame();
-        m_PrevTime = m_CurTime;
+        RunIdlePass();
     }
+}
+
+bool CGraphicsApp::PumpMessages(int& exitCode) {
+    platform::WindowMessage message;
+    while (m_Window.PeekMessage(message)) {
+        if (message.type == platform::MessageType::Quit) {
+            exitCode = static_cast<int>(message.wParam);
+            return false;
+        }
+        DispatchMessage(message);
+        MessageDispatched();
+    }
+    return true;
+}
+
+void CGraphicsApp::RunIdlePass() {
+    if (m_SleepWhenIdle) os::Sleep(kIdleSleepMs);
+    if (!m_bActive) return;
+    m_CurTime = static_cast<float>(AppTimer());
+    m_FrameTime = m_CurTime - m_PrevTime;
+    FilterFrameTime();
+    if (m_bQuitRequest) m_Window.PostMessage({platform::MessageType::Close, 0, 0, 0});
+    PollInput();
+    IdleHook();
+    if (m_bActive) RunFrame();
+    m_PrevTime = m_CurTime;
 }
 
 float CGraphicsApp::UpdateFrameRate() {

@@ -79,6 +79,12 @@ public:
 
     static constexpr int kMaxModes = 255;
 
+    // The two halves of the main loop, for drivers that run it themselves (the headless player):
+    // dispatch every waiting message (false, with the exit code, once the quit message came),
+    // and one idle pass (time the frame, poll the input, run the frame).
+    bool PumpMessages(int& exitCode);
+    void RunIdlePass();
+
     // The frame-rate meter: frames per second, measured over at least one second.
     float UpdateFrameRate();
 

@@ -3,11 +3,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "framework/graphics_app.h"
 #include "framework/static_object.h"
 #include "menus/profile.h"
+#include "platform/os/single_instance.h"
 
 enum GameState {
     GAME_STATE_START = 0,
@@ -20,11 +23,35 @@ enum GameState {
 
 inline constexpr const char* kGameTitle = "Zephyrlode 2 Orvane";
 
+// How the entry point runs the game: on the display, or headless on the recording device (the
+// headless player and tests), and where the settings folder lives.
+struct GameRunOptions {
+    bool headless = false;
+    bool windowed = false;                    // forces a window (the headless player on GL)
+    std::optional<std::string> settingsBase;  // replaces the user's data folder
+};
+
 class CGameApp : public CGraphicsApp {
 public:
     CGameApp();
 
+    // Virtual operations of the application, in slot order.
+    void Shutdown() override;
     int64_t HandleWindowMessage(const platform::WindowMessage& message) override;
+    int RunFrame() override;
+    void PollInput() override;
+
+    // The entry point's steps after the static objects exist: settings folder, one running
+    // copy, settings file, window and device, one-time initialisation. False when the program
+    // must end now, with `exitCode`.
+    bool Start(const GameRunOptions& options, int& exitCode);
+    // Loads everything behind the loading screen; false (after saying why) when the game
+    // cannot run.
+    bool OneTimeInit();
+    // The full release and reload after a display-mode change or a lost device.
+    void RestoreAll();
+    // Writes "config.cf4" (every orderly quit does).
+    void SaveSettingsFile();
 
     // Start-up step 1: the four level-pack folders and the delay after a level from
     // "levels.ini", then which of packs 2 to 4 are present.
@@ -55,8 +82,37 @@ public:
     std::array<std::string, kPackCount> m_PackFolders{kDefaultPackFolder, kDefaultPackFolder,
                                                       kDefaultPackFolder, kDefaultPackFolder};
 
+    // Pausing a level in play: the camera kept for the resume, the pause menu shown.
+    void PauseFromPlay();
+    // Resuming it: the camera as it was when the pause began.
+    void RestoreSavedCamera();
+
+    bool m_bSettingsSaved = false;     // the settings file was written on this quit already
+    bool m_bLoadingResources = false;  // one-time initialisation or a full restore runs
+
 protected:
     int GameStateForTiming() const override { return m_GameState; }
+    void MessageDispatched() override;
+
+private:
+    void OnWindowDestroyed();
+    void RunUpdateSteps(float frameTime);
+    void UpdatePlayingStep(float step);
+    void HandlePauseKeys();
+    void HandleFrameKeys();
+    void CheckDevice();
+    void ResetLostDevice();
+    void DrawFrame(float frameTime);
+    void LoadingStep(int step);
+    void DrawMenuFrame(float frameTime);
+    void DrawPlayingScene(float frameTime);
+    void HandlePointer();
+    void ReleaseDeviceMeshes();
+    void CloneDeviceMeshes();
+    void ConnectTextureSet();
+
+    std::unique_ptr<os::SingleInstanceLock> m_InstanceLock;
+    float m_LoadingGrey = 255.0f;
 };
 
 ZL_DECLARE_STATIC_OBJECT(CGameApp, g_GameApp);

@@ -171,6 +171,11 @@ void Window::SetPosition(int x, int y) {
     if (m_Native != nullptr) SDL_SetWindowPosition(Sdl(m_Native), x, y);
 }
 
+bool Window::IsMinimized() const {
+    if (m_Native == nullptr) return m_HeadlessMinimized;
+    return (SDL_GetWindowFlags(Sdl(m_Native)) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
 void Window::Raise() {
     if (m_Native != nullptr) SDL_RaiseWindow(Sdl(m_Native));
 }

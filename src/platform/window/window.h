@@ -26,6 +26,9 @@ public:
 
     bool IsHeadless() const { return m_Native == nullptr; }
     bool IsCreated() const { return m_Created; }
+    // IsIconic: the window is minimised (a headless window when told so).
+    bool IsMinimized() const;
+    void SetHeadlessMinimized(bool minimized) { m_HeadlessMinimized = minimized; }
 
     // PeekMessage with PM_REMOVE: the next message, without waiting.
     bool PeekMessage(WindowMessage& message);
@@ -64,6 +67,7 @@ private:
     bool m_OwnsSdlVideo = false;
     int m_HeadlessWidth = 0;
     int m_HeadlessHeight = 0;
+    bool m_HeadlessMinimized = false;
     std::string m_HeadlessTitle;
     std::deque<WindowMessage> m_Posted;
     std::vector<RawEventListener> m_Listeners;

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "field/game_files.h"
 #include "field/level_record.h"
 #include "framework/audio.h"
+#include "framework/font.h"
 #include "framework/input.h"
 #include "game/fixed_time_step.h"
 #include "game/game_app.h"
@@ -72,6 +75,7 @@ protected:
         g_MessagesObject.Construct();
         g_GameAppObject.Construct();
         g_GameProgressObject.Construct();
+        g_FontObject.Construct();
         g_pMenu = &menu;
 
         window.CreateHeadless(1024, 768);
@@ -84,6 +88,7 @@ protected:
         folder.MakeFolder("settings");
         g_GameApp.ReadLevelPackSettings();
         g_GameProgress.ReadTextTables(true);
+        menu.BuildMenus();
         CProfile& profile = g_GameApp.m_Profiles[0];
         profile.ResetProgress();
         std::strncpy(profile.name.data(), kPlayerName, profile.name.size() - 1);
@@ -96,6 +101,7 @@ protected:
 
     void TearDown() override {
         g_pMenu = nullptr;
+        g_FontObject.Destroy();
         g_GameProgressObject.Destroy();
         g_GameAppObject.Destroy();
         g_MessagesObject.Destroy();
@@ -127,7 +133,16 @@ protected:
         folder.Write("data/text.ini",
                      "[panel]\nitem_1=\"Level: \"\nitem_2=\"Lives: \"\nitem_3=\"Score: \"\n"
                      "[high_scores]\nitem_1=Nobody\n");
+        std::ifstream menuFile(std::string(ZL_SOURCE_DIR) + "/assets/data/menu.ini",
+                               std::ios::binary);
+        folder.Write("data/menu.ini", std::string(std::istreambuf_iterator<char>(menuFile), {}));
     }
+
+    // The screen the menu shows is the screen of that key of that menu-file section.
+    bool ShowsScreen(CMenu::Section section, int key) const {
+        return menu.IsScreenOf(section, key);
+    }
+    bool ContinueVisible() const { return menu.FindByKey(CMenu::SECTION_MAIN, 6)->m_Visible != 0; }
 
     // A level of `columns` x `rows` cells with one plain block at each given (column, row).
     static LevelRecord Level(uint32_t columns, uint32_t rows,
@@ -219,7 +234,9 @@ protected:
         g_GameProgress.m_Level = 1;
         g_GameProgress.StartLevel();
         ASSERT_EQ(g_GameApp.m_GameState, GAME_STATE_PLAYING);
-        Frame(FIXED_TIME_STEP);
+        // The intro flight swings the camera in, then serves the ball.
+        for (int i = 0; i < 1000 && g_GameProgress.m_IntroFlight != 0; ++i)
+            Frame(FIXED_TIME_STEP);
         ASSERT_EQ(g_GameProgress.m_IntroFlight, 0);
         ASSERT_EQ(g_BallSet.m_BallCount, 1);
     }

@@ -168,7 +168,8 @@ TEST_F(GameFlow, LevelStartLoadsTheLevelAndStartsAnIntroFlightOfKindTwoOrThree) 
     EXPECT_NE(std::count(kinds.begin(), kinds.end(), 3), 0);
 
     // The flight's end serves the first ball stuck on top of the machine.
-    Frame(FIXED_TIME_STEP);
+    for (int i = 0; i < 1000 && g_GameProgress.m_IntroFlight != 0; ++i)
+        Frame(FIXED_TIME_STEP);
     ASSERT_NE(FirstBall(), nullptr);
     EXPECT_EQ(FirstBall()->m_Stuck, 1);
     EXPECT_FLOAT_EQ(FirstBall()->m_Position[1],
@@ -320,8 +321,8 @@ TEST_F(GameFlow, GameOverIsAcknowledgedByANewKeyOrClickAndRecordsTheScore) {
     Frame(FIXED_TIME_STEP, {KEY_SPACE});
     EXPECT_EQ(g_GameProgress.m_GameOver, 0);
     EXPECT_EQ(g_GameApp.m_GameState, GAME_STATE_MENU);
-    EXPECT_EQ(menu.m_Screen, CMenu::Screen::HighScores);
-    EXPECT_FALSE(menu.m_ContinueVisible);
+    EXPECT_TRUE(ShowsScreen(CMenu::SECTION_MAIN, 4));
+    EXPECT_FALSE(ContinueVisible());
     EXPECT_FALSE(input->MouseExclusive());
 
     // First run: the player's name with 1500 first, nine default entries after it.
@@ -401,8 +402,10 @@ TEST_F(GameFlow, CompletingTheLastLevelOfAPackShowsThePackFinishedScreen) {
         for (int i = 0; i < 200 && g_GameApp.m_GameState == GAME_STATE_PLAYING; ++i)
             Frame(FIXED_TIME_STEP);
         EXPECT_EQ(g_GameApp.m_GameState, GAME_STATE_MENU);
-        EXPECT_EQ(menu.m_Screen, CMenu::Screen::PackFinished);
-        EXPECT_EQ(menu.m_AllPacksFinished, c.allFinished);
+        EXPECT_TRUE(ShowsScreen(CMenu::SECTION_LAST_GAME, 0));
+        EXPECT_EQ(menu.FindByKey(CMenu::SECTION_CONTINUE_GAME, 1)->m_Visible, !c.allFinished);
+        EXPECT_EQ(menu.FindByKey(CMenu::SECTION_CONTINUE_GAME, 2)->m_Visible, !c.allFinished);
+        EXPECT_EQ(menu.FindByKey(CMenu::SECTION_CONTINUE_GAME, 3)->m_Visible, c.allFinished);
         EXPECT_EQ(Profile().packFinished[0], 1);
         EXPECT_EQ(Profile().currentLevel[0], 1);
         EXPECT_EQ(Profile().bestLevel[0], 3) << "the level tried counts as reached";
@@ -503,6 +506,11 @@ TEST_F(GameFlow, TheLevelPageHoldsTheBestLevel) {
     };
     const Case cases[] = {{1, 1, 1, 0},   {20, 3, 20, 0}, {21, 3, 21, 1},
                           {80, 3, 80, 3}, {81, 3, 81, 4}, {100, 37, 37, 1}};
+    // Pack 3 present, so that its level pages exist.
+    g_GameApp.m_PackPresent = {0, 1, 0};
+    CMenu packMenu;
+    packMenu.BuildMenus();
+    g_pMenu = &packMenu;
     g_GameApp.m_PackIndex = 2;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "best " << c.best);
@@ -510,11 +518,18 @@ TEST_F(GameFlow, TheLevelPageHoldsTheBestLevel) {
         Profile().currentLevel[2] = c.current;
         g_GameProgress.ShowLevelSelectPage();
         EXPECT_EQ(g_GameProgress.m_Level, c.level);
-        EXPECT_EQ(menu.m_SelectedLevel, c.level);
-        EXPECT_EQ(menu.m_Screen, CMenu::Screen::LevelPage);
-        EXPECT_EQ(menu.m_LevelPack, 2);
-        EXPECT_EQ(menu.m_LevelPage, c.page);
+        std::vector<int> selected;
+        for (auto* n = packMenu.FirstNode(); n != nullptr; n = n->next)
+            if (n->element->m_Type == MENU_ITEM_LEVEL && n->element->m_Selected)
+                selected.push_back(n->element->LevelNumber());
+        EXPECT_EQ(selected, std::vector<int>(2, c.level)) << "once in each present pack";
+        const CMenuItem* page = packMenu.FindById(CMenu::LevelPageId(2, c.page));
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(packMenu.CurrentScreen(), page);
+        EXPECT_EQ(packMenu.FindByKey(CMenu::SECTION_LEVELS_PACK, 3)->m_Id, 24)
+            << "pack 3's first page";
     }
+    g_pMenu = &menu;
 }
 
 TEST_F(GameFlow, EndingASavedGameRecordsTheScoreAndDropsTheSave) {
@@ -522,11 +537,11 @@ TEST_F(GameFlow, EndingASavedGameRecordsTheScoreAndDropsTheSave) {
     g_GameProgress.m_Score = 800;
     Profile().currentLevel[0] = 7;
     g_GameProgress.EndSavedGame();
-    EXPECT_EQ(menu.m_Screen, CMenu::Screen::HighScores);
+    EXPECT_TRUE(ShowsScreen(CMenu::SECTION_MAIN, 4));
     EXPECT_EQ(g_GameFiles.m_HighScores.names[0], kPlayerName);
     EXPECT_EQ(Profile().savedLevel, 0);
     EXPECT_EQ(Profile().currentLevel[0], 1);
-    EXPECT_FALSE(menu.m_ContinueVisible);
+    EXPECT_FALSE(ContinueVisible());
 }
 
 }  // namespace

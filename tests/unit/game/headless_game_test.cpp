@@ -88,7 +88,8 @@ TEST_F(HeadlessGame, PlaysASmallLevelToCompletionAndGoesOnToTheNext) {
     EXPECT_EQ(g_GameProgress.m_Lives, 3);
     EXPECT_EQ(BlockCount(), 1);
     EXPECT_EQ(g_GameApp.m_Profiles[0].bestLevel[0], 2);
-    for (int i = 0; i < 80; ++i)
+    // The intro flight of level 2, then its first ball.
+    for (int i = 0; i < 1000 && g_BallSet.m_BallCount == 0; ++i)
         Frame(kFrame);
     EXPECT_EQ(g_GameProgress.m_ShownScore, 300.0f) << "the shown score has caught up";
     EXPECT_EQ(g_GameProgress.m_ScoreText, "Score: 300");
@@ -141,7 +142,7 @@ TEST_F(HeadlessGame, LosesEveryLifeToTheGameOverAndRecordsTheScore) {
     Frame(kFrame);
     Frame(kFrame, {KEY_ENTER});
     EXPECT_EQ(g_GameApp.m_GameState, GAME_STATE_MENU);
-    EXPECT_EQ(menu.m_Screen, CMenu::Screen::HighScores);
+    EXPECT_TRUE(ShowsScreen(CMenu::SECTION_MAIN, 4));
     HighScoreTable table;
     table.Read(os::ReadWholeFile(g_GameApp.m_SettingsFolder + "HighScores.dat"), 0, "Nobody");
     EXPECT_EQ(table.names[0], kPlayerName);

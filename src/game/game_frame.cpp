@@ -1,0 +1,297 @@
+// The per-frame driver: the minimised window and the device check, the per-frame keys, the
+// fixed update steps while a level is played, and one frame drawn for the game state.
+
+#include <algorithm>
+#include <cstdio>
+
+#include "effects/explosion_manager.h"
+#include "effects/message_list.h"
+#include "field/backdrop.h"
+#include "field/ball_set.h"
+#include "field/block_field.h"
+#include "field/field.h"
+#include "field/game_files.h"
+#include "framework/app_timer.h"
+#include "framework/audio.h"
+#include "framework/font.h"
+#include "framework/input.h"
+#include "framework/texture_font.h"
+#include "game/fixed_time_step.h"
+#include "game/game_app.h"
+#include "game/game_progress.h"
+#include "game/overlays.h"
+#include "game/scene_camera.h"
+#include "game/startup_trace.h"
+#include "machine/laser_beams.h"
+#include "machine/machine.h"
+#include "menus/menu.h"
+#include "platform/input/key_codes.h"
+#include "platform/os/shell.h"
+
+namespace {
+constexpr float kLoadingFadeSeconds = 0.75f;
+constexpr float kLoadingFadePerSecond = 500.0f;
+constexpr uint32_t kBlack = 0xFF000000;
+constexpr int kLastFloor = 15;
+constexpr int kLastBackdrop = 10;
+}  // namespace
+
+void CGameApp::PollInput() {
+    g_Input.PollKeyboard();
+    g_Input.PollMouse();
+}
+
+namespace {
+// The camera kept while a game is paused: yaw, pitch, roll and distance.
+struct SavedCamera {
+    float yaw = 0, pitch = 0, roll = 0, distance = kInitialCameraDistance;
+} g_SavedCamera;
+
+void SaveCamera() {
+    g_SavedCamera = {g_SceneYaw, g_ScenePitch, g_SceneRoll, g_CameraDistance};
+}
+
+void RestoreCamera() {
+    g_SceneYaw = g_SavedCamera.yaw;
+    g_ScenePitch = g_SavedCamera.pitch;
+    g_SceneRoll = g_SavedCamera.roll;
+    g_CameraDistance = g_SavedCamera.distance;
+}
+
+constexpr float kZoomStep = 25.0f;
+constexpr float kZoomNearest = -190.0f;
+constexpr float kZoomFarthest = -300.0f;
+constexpr float kWheelZoomFactor = 0.1f;
+}  // namespace
+
+// Which overlays go with the menu's current screen.
+OverlayScreen CurrentOverlayScreen() {
+    return OverlayScreen::Root;
+}
+
+void CGameApp::PauseFromPlay() {
+    SaveCamera();
+    m_GameState = GAME_STATE_PAUSED;
+    g_Input.SetMouseExclusive(false);
+    if (g_pMenu != nullptr) {
+        g_pMenu->ShowRootScreen();
+        g_pMenu->SetContinueItemVisible(true);
+    }
+}
+
+void CGameApp::RestoreSavedCamera() {
+    RestoreCamera();
+}
+
+void CGameApp::HandlePauseKeys() {
+    const bool pause =
+        g_Input.KeyRepeat(KEY_ESCAPE) || g_Input.KeyRepeat(KEY_PAUSE) || g_Input.KeyRepeat(KEY_P);
+    if (!pause) return;
+    switch (m_GameState) {
+        case GAME_STATE_PLAYING:
+            PauseFromPlay();
+            break;
+        case GAME_STATE_EDITOR:
+            SaveCamera();
+            m_GameState = GAME_STATE_PAUSED;
+            g_Input.SetMouseExclusive(false);
+            if (g_pMenu != nullptr) g_pMenu->SetContinueItemVisible(true);
+            break;
+        case GAME_STATE_PAUSED: {
+            RestoreCamera();
+            g_Input.SetMouseExclusive(true);
+            bool ballInPlay = false;
+            for (bool ok = g_BallSet.m_Balls.First(); ok; ok = g_BallSet.m_Balls.Next()) {
+                ballInPlay = ballInPlay || g_BallSet.m_Balls.Current()->m_InPlay != 0;
+            }
+            const bool toEditor = m_EditorEnabled != 0 && !ballInPlay &&
+                                  g_GameProgress.m_IntroFlight == 0 &&
+                                  g_GameProgress.m_LevelEndCountdown == 0.0f;
+            m_GameState = toEditor ? GAME_STATE_EDITOR : GAME_STATE_PLAYING;
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void CGameApp::HandleFrameKeys() {
+    if (g_GameProgress.m_IntroFlight == 0) {
+        if (g_Input.KeyRepeat(KEY_MINUS)) {
+            g_CameraTargetDistance = std::max(kZoomFarthest, g_CameraTargetDistance - kZoomStep);
+        }
+        if (g_Input.KeyRepeat(KEY_EQUALS)) {
+            g_CameraTargetDistance = std::min(kZoomNearest, g_CameraTargetDistance + kZoomStep);
+        }
+    }
+    if (m_GameState != GAME_STATE_PLAYING) return;
+    if (g_Input.KeyRepeat(KEY_F5)) {
+        g_Field.m_FloorIndex = g_Field.m_FloorIndex >= kLastFloor ? 0 : g_Field.m_FloorIndex + 1;
+    }
+    if (g_Input.KeyRepeat(KEY_F6)) {
+        g_Field.m_BackdropIndex =
+            g_Field.m_BackdropIndex >= kLastBackdrop ? 0 : g_Field.m_BackdropIndex + 1;
+    }
+    if (g_Input.KeyRepeat(KEY_F7)) g_Audio.SwitchTune();
+}
+
+void CGameApp::UpdatePlayingStep(float step) {
+    game::TraceStep("update step");
+    g_GameBlockField.Update(step);
+    g_Machine.Update(step);
+    g_GameProgress.Update(step, g_GameProgress.m_IntroFlight);
+    g_BallSet.Update(step);
+    g_Explosions.Update(step);
+    g_LaserBeams.Update(step);
+    g_Messages.Update(step);
+    g_Machine.UpdateBreakApart(step);
+}
+
+void CGameApp::RunUpdateSteps(float frameTime) {
+    // Every component that reads the frame time during a step sees the step's length.
+    float rest = frameTime;
+    for (;;) {
+        const float step = rest > FIXED_TIME_STEP ? FIXED_TIME_STEP : rest;
+        m_FrameTime = step;
+        UpdatePlayingStep(step);
+        if (rest <= FIXED_TIME_STEP) break;
+        rest -= FIXED_TIME_STEP;
+    }
+    m_FrameTime = frameTime;
+}
+
+void CGameApp::ResetLostDevice() {
+    m_bActive = false;
+    ReleaseDeviceMeshes();
+    if (g_pTextFont) g_pTextFont->ReleaseDrawResources();
+    const bool lostAgain = m_pDevice->Reset(m_PresentParams) == gfx::Result::DeviceLost;
+    m_pDevice->Clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, kBlack, 1.0f, 0);
+    if (gfx::Succeeded(m_pDevice->BeginScene())) m_pDevice->EndScene();
+    m_pDevice->Present();
+    if (g_pTextFont) g_pTextFont->CreateDrawResources();
+    g_GameBlockField.ResetStyle237Materials();
+    CloneDeviceMeshes();
+    g_Input.SetMouseExclusive(true);
+    m_bActive = true;
+    os::ShowSystemCursor(false);
+    if (lostAgain) RestoreAll();
+}
+
+void CGameApp::CheckDevice() {
+    switch (m_pDevice->TestCooperativeLevel()) {
+        case gfx::Result::DeviceNotReset:
+            ResetLostDevice();
+            break;
+        case gfx::Result::DeviceLost:
+            RestoreAll();
+            os::ShowSystemCursor(false);
+            break;
+        default:
+            break;
+    }
+}
+
+void CGameApp::DrawFrame(float frameTime) {
+    switch (m_GameState) {
+        case GAME_STATE_START:
+            m_GameState = GAME_STATE_LOADING;
+            g_Input.SetMouseExclusive(false);
+            g_Audio.Play(g_Audio.m_MusicIndex, true, true);
+            break;
+        case GAME_STATE_LOADING:
+            if (!m_LoadingFadeStarted) {
+                m_LoadingFadeStarted = true;
+                m_FrameTime = 0.0f;
+                frameTime = 0.0f;
+                m_LoadingFadeTime = 0.0f;
+            }
+            m_LoadingFadeTime += frameTime;
+            if (m_LoadingFadeTime <= kLoadingFadeSeconds) {
+                m_LoadingGrey = std::max(0.0f, m_LoadingGrey - frameTime * kLoadingFadePerSecond);
+                DrawLoadingFade(static_cast<int>(m_LoadingGrey));
+            } else {
+                m_GameState = GAME_STATE_MENU;
+                g_Input.SetMouseExclusive(false);
+            }
+            break;
+        case GAME_STATE_MENU:
+        case GAME_STATE_PAUSED:
+            DrawMenuFrame(frameTime);
+            break;
+        case GAME_STATE_PLAYING:
+            DrawPlayingScene(frameTime);
+            break;
+        case GAME_STATE_EDITOR:
+            g_Backdrop.Render(m_pDevice);
+            g_Field.Render();
+            break;
+        default:
+            break;
+    }
+    HandlePointer();
+}
+
+void CGameApp::DrawPlayingScene(float frameTime) {
+    g_Backdrop.Render(m_pDevice);
+    g_Field.Render();
+    g_BallSet.Render(frameTime);
+    g_GameBlockField.Render(frameTime);
+    if (g_GameProgress.m_IntroFlight == 0) FollowCameraTarget(frameTime);
+    DrawHeadsUpDisplay(frameTime);
+}
+
+void CGameApp::DrawMenuFrame(float frameTime) {
+    const OverlayScreen screen = CurrentOverlayScreen();  // the menu's screen
+    DrawMenuBackground(frameTime, screen);
+    DrawScreenPictures(frameTime, screen);
+    DrawScreenTexts(frameTime, screen, m_GameState == GAME_STATE_PAUSED, g_GameFiles.m_HighScores);
+}
+
+void CGameApp::HandlePointer() {
+    if (m_GameState == GAME_STATE_PLAYING) {
+        if (g_Input.m_Wheel != 0.0f && g_GameProgress.m_IntroFlight == 0) {
+            g_CameraTargetDistance =
+                std::clamp(g_CameraTargetDistance + kWheelZoomFactor * g_Input.m_Wheel,
+                           kZoomFarthest, kZoomNearest);
+            g_Input.m_Wheel = 0.0f;
+        }
+    } else if (m_GameState != GAME_STATE_LOADING && m_GameState != GAME_STATE_EDITOR) {
+        g_Font.DrawCursor(g_Input.GetAxis(CInput::AXIS_POINTER_X) * m_UiScale[0],
+                          g_Input.GetAxis(CInput::AXIS_POINTER_Y) * m_UiScale[1], m_UiScale[0],
+                          m_UiScale[1], 0xFFFFFFFF);
+    }
+}
+
+int CGameApp::RunFrame() {
+    if (m_Window.IsMinimized()) {
+        if (!m_bActive) return 0;
+        m_bActive = false;
+        g_Audio.Pause();
+        if (m_GameState == GAME_STATE_PLAYING) PauseFromPlay();
+    }
+    if (!m_bActive) return 0;
+    if (m_pDevice == nullptr) return 0;
+    CheckDevice();
+    UpdateMouseLook();
+    HandlePauseKeys();
+    HandleFrameKeys();
+    const float frameTime = m_FrameTime;
+    if (m_GameState == GAME_STATE_PLAYING) {
+        // The mouse moves the machine once per frame, however many steps the frame has.
+        g_Machine.TakeMouseMovement(g_Input.m_MouseState.lX);
+        RunUpdateSteps(frameTime);
+        g_GameProgress.UpdateShownScore(frameTime);
+    }
+
+    m_pDevice->Clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, kBlack, 1.0f, 0);
+    const bool began = gfx::Succeeded(m_pDevice->BeginScene());
+    if (began) {
+        UpdateSceneLight();
+        UpdateCameraMatrices(CameraShake{g_Machine.m_ShakeCount, 0.0f});
+        DrawFrame(frameTime);
+        m_pDevice->EndScene();
+    }
+    g_GameProgress.WaitForGameOverKey();
+    if (m_pDevice->Present() == gfx::Result::DeviceLost) m_SleepWhenIdle = true;
+    return 0;
+}

@@ -1,0 +1,234 @@
+// The life of the process around the main loop: the entry point's steps, one-time
+// initialisation behind the loading screen, the full restore after a display change or a lost
+// device, and the final clean-up.
+
+#include <cstdio>
+#include <string>
+
+#include "framework/app_timer.h"
+
+#include "editor/editor.h"
+#include "effects/explosion_manager.h"
+#include "field/ball_set.h"
+#include "field/block_field.h"
+#include "field/game_files.h"
+#include "field/scene_models.h"
+#include "framework/audio.h"
+#include "framework/font.h"
+#include "framework/input.h"
+#include "framework/texture_font.h"
+#include "game/game_app.h"
+#include "game/game_progress.h"
+#include "game/scene_camera.h"
+#include "game/startup_trace.h"
+#include "machine/machine.h"
+#include "platform/os/clock.h"
+#include "platform/os/message_box.h"
+#include "platform/os/settings_folder.h"
+#include "platform/os/shell.h"
+
+namespace {
+constexpr int kStartVolume = 93;
+}
+
+bool CGameApp::Start(const GameRunOptions& options, int& exitCode) {
+    exitCode = 0;
+    // 1-2. The settings folder. Without one the game runs, but saves nothing.
+    const auto folder = os::CreateSettingsFolder(options.settingsBase);
+    game::TraceStep("settings folder");
+    if (folder) {
+        m_SettingsFolder = *folder;
+    } else {
+        m_SettingsFolder.clear();
+        std::fprintf(stderr,
+                     "zephyrlode2: the settings folder cannot be made; nothing will be saved\n");
+    }
+    // 3. One running copy: a second one ends at once, silently.
+    if (folder) {
+        m_InstanceLock = os::SingleInstanceLock::Acquire(*folder);
+        game::TraceStep("single instance");
+        if (!m_InstanceLock) return false;
+    }
+    // 5. The settings file, the current layout first.
+    bool settingsLoaded = g_GameFiles.LoadSettings("config.cf4");
+    if (!settingsLoaded) settingsLoaded = g_GameFiles.LoadSettingsV1("config.cfg");
+    game::TraceStep(settingsLoaded ? "settings loaded" : "settings missing");
+    if (options.windowed) m_bWindowed = true;
+    // 6. Window, display modes and device; their failures have shown their messages.
+    const int created = options.headless ? CreateHeadless(settingsLoaded) : Create(settingsLoaded);
+    game::TraceStep("window and device");
+    if (created < 0) {
+        exitCode = 0;
+        return false;
+    }
+    // 7. One-time initialisation. When it fails the game says why and ends.
+    m_bLoadingResources = true;
+    const bool initialised = OneTimeInit();
+    m_bLoadingResources = false;
+    if (!initialised) {
+        os::MessageBox("The game could not be started: its resources could not be created.",
+                       kGameTitle, os::MessageBoxIcon::Error);
+        exitCode = 1;
+        return false;
+    }
+    return true;
+}
+
+void CGameApp::LoadingStep(int step) {
+    game::TraceStep("loading step " + std::to_string(step));
+    RenderLoadingFrame(g_Font.Sprite(), g_Font.m_pLoadingLogo.get(), g_Font.m_pLoadingBar.get(),
+                       g_Font.m_pLoadingBackground.get(), g_Font.m_pDeveloperLogo.get(),
+                       g_Font.m_pPublisherLogo.get(), step, 255);
+}
+
+void CGameApp::ConnectTextureSet() {
+    CFontContext context;
+    context.device = [this] { return m_pDevice; };
+    context.screenSize = [this](uint32_t& width, uint32_t& height) {
+        width = m_CurrentMode.Width;
+        height = m_CurrentMode.Height;
+    };
+    context.english = [this] { return m_bEnglish != 0; };
+    context.packPresent = [this](int pack) {
+        return pack >= 2 && pack <= kPackCount &&
+               m_PackPresent[static_cast<std::size_t>(pack - 2)] != 0;
+    };
+    const auto loadingFrame = [this](gfx::Sprite* sprite, gfx::Texture* logo, gfx::Texture* bar,
+                                     gfx::Texture* background, gfx::Texture* left,
+                                     gfx::Texture* right, int step, int grey) {
+        RenderLoadingFrame(sprite, logo, bar, background, left, right, step, grey);
+    };
+    context.renderLoadingFrame = loadingFrame;
+    context.drawLoadingScreen = [this](gfx::Sprite* sprite, gfx::Texture* logo, gfx::Texture* bar,
+                                       gfx::Texture* background, gfx::Texture* left,
+                                       gfx::Texture* right, int step, int grey) {
+        DrawLoadingScreen(sprite, logo, bar, background, left, right, step, grey);
+    };
+    context.pumpEvents = [this] {
+        int exitCode = 0;
+        PumpMessages(exitCode);
+        os::Sleep(
+            1);  // the splash waits on the clock: give the time back (and a virtual clock moves)
+    };
+    context.pollInput = [] {
+        g_Input.PollKeyboard();
+        g_Input.PollMouse();
+    };
+    context.isKeyDown = [](int scanCode) { return g_Input.IsKeyDown(scanCode); };
+    context.isMouseButtonDown = [](int button) { return g_Input.IsMouseButtonDown(button); };
+    g_Font.SetContext(std::move(context));
+}
+
+bool CGameApp::OneTimeInit() {
+    ReadLevelPackSettings();
+    game::TraceStep("level packs");
+    os::ShowSystemCursor(false);
+    g_Input.Create(m_Window);
+    g_Input.SetMouseExclusive(true);
+    game::TraceStep("input devices");
+    ConnectTextureSet();
+    g_Font.LoadAll(!m_Window.IsHeadless());  // the splash, then loading steps 1 to 3
+    game::TraceStep("texture set");
+    LoadingStep(4);
+    ReadLanguage();
+    game::TraceStep("language");
+    g_pTextFont = std::make_unique<CTextureFont>("Times New Roman", 14, 0);
+    if (!gfx::Succeeded(g_pTextFont->BuildGlyphAtlas(m_pDevice)) ||
+        !gfx::Succeeded(g_pTextFont->CreateDrawResources())) {
+        return false;
+    }
+    game::TraceStep("text font");
+    if (!m_SettingsLoaded) {
+        g_Audio.m_MusicVolume = kStartVolume;
+        g_Audio.m_SoundVolume = kStartVolume;
+    }
+    g_GameProgress.ReadTextTables(m_bEnglish != 0);
+    game::TraceStep("text tables");
+    ResetSceneLight();
+    LoadSceneModels();
+    g_BallSet.Init();
+    game::TraceStep("scene models and balls");
+    LoadingStep(5);
+    g_GameBlockField.LoadMeshes();
+    game::TraceStep("block meshes");
+    LoadingStep(6);
+    LoadingStep(7);
+    LoadingStep(8);
+    LoadingStep(9);
+    g_Audio.Init(m_Window);
+    g_Audio.SetVolume(g_Audio.m_MusicVolume, true);
+    g_Audio.SetVolume(g_Audio.m_SoundVolume, false);
+    game::TraceStep("audio");
+    m_pDevice->SetSoftwareVertexProcessing(false);
+    m_bActive = true;
+    m_bSaved32BitWanted = m_b32BitWanted;
+    m_SavedModeIndex = m_ModeIndex;
+    m_bSavedWindowed = m_bWindowed;
+    LoadingStep(10);
+    return true;
+}
+
+void CGameApp::ReleaseDeviceMeshes() {
+    g_GameBlockField.m_Meshes.ReleaseDeviceMeshes();
+    g_SceneModels.ReleaseDeviceMeshes();
+}
+
+void CGameApp::CloneDeviceMeshes() {
+    g_GameBlockField.m_Meshes.CloneAllToDevice();
+    g_SceneModels.CloneAllToDevice();
+}
+
+void CGameApp::RestoreAll() {
+    m_bLoadingResources = true;
+    m_bActive = false;
+    ReleaseDeviceMeshes();
+    g_Font.ReleaseAll();
+    if (g_pTextFont) {
+        g_pTextFont->ReleaseDrawResources();
+        g_pTextFont->ReleaseGlyphAtlas();
+    }
+    ApplyDisplayMode();
+    if (g_pTextFont) {
+        g_pTextFont->BuildGlyphAtlas(m_pDevice);
+        g_pTextFont->CreateDrawResources();
+    }
+    if (m_pDevice != nullptr) {
+        m_pDevice->Clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, 0xFF000000, 1.0f, 0);
+    }
+    g_Font.LoadAll(false);
+    for (int step = 7; step <= 10; ++step)
+        LoadingStep(step);
+    g_Audio.Resume();
+    g_Input.SetMouseExclusive(true);
+    m_PrevTime = static_cast<float>(AppTimer());
+    os::ShowSystemCursor(false);
+    m_bActive = true;
+    m_bSaved32BitWanted = m_b32BitWanted;
+    m_SavedModeIndex = m_ModeIndex;
+    m_bSavedWindowed = m_bWindowed;
+    m_bLoadingResources = false;
+}
+
+void CGameApp::Shutdown() {
+    g_BallSet.Release();
+    g_GameBlockField.Release();
+    game::TraceStep("release block field");
+    g_Input.ReleaseMouse();
+    g_Input.ReleaseKeyboard();
+    game::TraceStep("release input");
+    g_Audio.Shutdown();
+    game::TraceStep("release audio");
+    g_SceneModels.DestroyAll();
+    g_Font.ReleaseAll();
+    if (g_pTextFont) {
+        g_pTextFont->ReleaseDrawResources();
+        g_pTextFont->ReleaseGlyphAtlas();
+        g_pTextFont.reset();
+    }
+    game::TraceStep("release fonts");
+}
+
+void CGameApp::SaveSettingsFile() {
+    if (m_SettingsFolder.empty()) return;
+    m_bSettingsSaved = g_GameFiles.SaveSettings("config.cf4");
+}

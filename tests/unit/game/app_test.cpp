@@ -1,0 +1,278 @@
+// The application's life on the recording device: the start-up and shut-down order, the fixed
+// update steps and the window messages.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "framework/audio.h"
+#include "framework/input.h"
+#include "game/game_app.h"
+#include "game/startup_trace.h"
+#include "game/static_objects.h"
+#include "platform/audio/recording_audio_backend.h"
+#include "platform/os/clock.h"
+#include "platform/os/message_box.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs in the game folder with a settings folder of its own, a virtual clock and no boxes.
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousDir = fs::current_path();
+        fs::current_path(ZL_GAME_DIR);
+        home = fs::temp_directory_path() / ("zl_app_" + std::to_string(getpid()));
+        fs::remove_all(home);
+        previousClock = os::SetClockSource(&clock);
+        previousSink =
+            os::SetMessageBoxSink([this](const os::MessageBoxCall& c) { boxes.push_back(c.text); });
+        game::SetStepListener([this](std::string_view step) { steps.emplace_back(step); });
+        game::ConstructStaticObjects();
+        audio = std::make_shared<platform::RecordingAudioBackend>();
+        g_Audio.SetBackend(audio);
+    }
+    void TearDown() override {
+        game::DestroyStaticObjects();
+        game::SetStepListener(nullptr);
+        os::SetMessageBoxSink(previousSink);
+        os::SetClockSource(previousClock);
+        fs::current_path(previousDir);
+        fs::remove_all(home);
+    }
+    bool StartHeadless() {
+        GameRunOptions options;
+        options.headless = true;
+        options.settingsBase = home.string();
+        int exitCode = -1;
+        return g_GameApp.Start(options, exitCode);
+    }
+    std::size_t IndexOf(const std::string& step) const {
+        const auto it = std::find(steps.begin(), steps.end(), step);
+        return it == steps.end() ? std::string::npos : static_cast<std::size_t>(it - steps.begin());
+    }
+    void ExpectInOrder(const std::vector<std::string>& expected) const {
+        std::size_t last = 0;
+        for (const std::string& step : expected) {
+            const std::size_t at = IndexOf(step);
+            ASSERT_NE(at, std::string::npos) << "missing step: " << step;
+            EXPECT_GE(at, last) << step << " out of order";
+            last = at;
+        }
+    }
+
+    fs::path previousDir, home;
+    os::VirtualClock clock;
+    os::ClockSource* previousClock = nullptr;
+    os::MessageBoxSink previousSink;
+    std::shared_ptr<platform::RecordingAudioBackend> audio;
+    std::vector<std::string> steps;
+    std::vector<std::string> boxes;
+};
+
+TEST_F(AppTest, StartsUpAndShutsDownInOrder) {
+    ASSERT_TRUE(StartHeadless());
+    ExpectInOrder({"construct g_GameProgress",
+                   "construct g_EditorBlockField",
+                   "construct g_GameFiles",
+                   "construct g_Field",
+                   "construct g_Input",
+                   "construct g_Audio",
+                   "construct g_Machine",
+                   "construct g_Editor",
+                   "construct g_GameBlockField",
+                   "construct g_Explosions",
+                   "construct g_GameApp",
+                   "construct g_Font",
+                   "settings folder",
+                   "single instance",
+                   "settings missing",
+                   "window and device",
+                   "level packs",
+                   "input devices",
+                   "texture set",
+                   "loading step 4",
+                   "language",
+                   "text font",
+                   "text tables",
+                   "loading step 5",
+                   "loading step 6",
+                   "loading step 7",
+                   "loading step 8",
+                   "loading step 9",
+                   "audio",
+                   "loading step 10"});
+    EXPECT_TRUE(g_GameApp.m_bActive);
+    EXPECT_EQ(g_Audio.m_MusicVolume, 93) << "no settings file: both volumes start at 93";
+    EXPECT_EQ(g_Audio.m_SoundVolume, 93);
+
+    steps.clear();
+    g_GameApp.Shutdown();
+    ExpectInOrder({"release block field", "release input", "release audio", "release fonts"});
+}
+
+TEST_F(AppTest, FirstFramesFadeTheLoadingScreenIntoTheMenu) {
+    ASSERT_TRUE(StartHeadless());
+    EXPECT_EQ(g_GameApp.m_GameState, GAME_STATE_START);
+    const auto frame = [&] {
+        clock.Advance(0.1);
+        g_GameApp.RunIdlePass();
+    };
+    frame();
+    EXPECT_EQ(g_GameApp.m_GameState, GAME_STATE_LOADING);
+    EXPECT_TRUE(audio->MusicPlaying()) << "the music starts with the fade";
+    for (int i = 0; i < 7; ++i)
+        frame();
+    EXPECT_EQ(g_GameApp.m_GameState, GAME_STATE_LOADING);
+    frame();  // 0.8 s of fade-out
+    frame();
+    EXPECT_EQ(g_GameApp.m_GameState, GAME_STATE_MENU);
+}
+
+TEST_F(AppTest, ClosingTheWindowWritesTheSettingsFile) {
+    ASSERT_TRUE(StartHeadless());
+    g_GameApp.Window().PostMessage({platform::MessageType::Close, 0, 0, 0});
+    int exitCode = -1;
+    while (g_GameApp.PumpMessages(exitCode)) {
+    }
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(fs::exists(home / "Morvek" / "Zephyrlode2 Orvane" / "config.cf4"));
+}
+
+struct MessageCase {
+    const char* what;
+    bool windowed;
+    int state;
+    platform::WindowMessage message;
+    bool activeAfter;
+    int stateAfter;
+};
+
+TEST_F(AppTest, WindowMessagesKeepTheActiveFlag) {
+    ASSERT_TRUE(StartHeadless());
+    using platform::MessageType;
+    const MessageCase cases[] = {
+        {"minimised in play pauses",
+         false,
+         GAME_STATE_PLAYING,
+         {MessageType::Size, platform::kSizeMinimized, 0, 0},
+         false,
+         GAME_STATE_PAUSED},
+        {"minimised in the menu",
+         false,
+         GAME_STATE_MENU,
+         {MessageType::Size, platform::kSizeMinimized, 0, 0},
+         false,
+         GAME_STATE_MENU},
+        {"restored",
+         false,
+         GAME_STATE_PAUSED,
+         {MessageType::Size, platform::kSizeRestored, 0, 0},
+         true,
+         GAME_STATE_PAUSED},
+        {"focus lost windowed",
+         true,
+         GAME_STATE_MENU,
+         {MessageType::Activate, platform::kActivateInactive, 0, 0},
+         false,
+         GAME_STATE_MENU},
+        {"focus lost fullscreen",
+         false,
+         GAME_STATE_MENU,
+         {MessageType::Activate, platform::kActivateInactive, 0, 0},
+         true,
+         GAME_STATE_MENU},
+        {"focus back",
+         true,
+         GAME_STATE_MENU,
+         {MessageType::Activate, platform::kActivateActive, 0, 0},
+         true,
+         GAME_STATE_MENU},
+    };
+    for (const MessageCase& c : cases) {
+        g_GameApp.m_bWindowed = c.windowed;
+        g_GameApp.m_GameState = c.state;
+        const bool minimise =
+            c.message.type == MessageType::Size && c.message.wParam == platform::kSizeMinimized;
+        const bool deactivate = c.message.type == MessageType::Activate &&
+                                c.message.wParam == platform::kActivateInactive;
+        g_GameApp.m_bActive = minimise || deactivate;  // the others start inactive
+        clock.Advance(1.0);
+        g_GameApp.HandleWindowMessage(c.message);
+        EXPECT_EQ(g_GameApp.m_bActive, c.activeAfter) << c.what;
+        EXPECT_EQ(g_GameApp.m_GameState, c.stateAfter) << c.what;
+        if (!minimise && !deactivate) {
+            EXPECT_FLOAT_EQ(g_GameApp.m_PrevTime, static_cast<float>(clock.Seconds()))
+                << c.what << ": the frame timing restarts";
+        }
+    }
+}
+
+TEST_F(AppTest, PointerFollowsTheSystemCursorOnlyInWindowedMenus) {
+    ASSERT_TRUE(StartHeadless());
+    g_GameApp.m_bWindowed = true;
+    g_GameApp.m_GameState = GAME_STATE_MENU;
+    g_GameApp.HandleWindowMessage({platform::MessageType::MouseMove, 0, 300, 200});
+    EXPECT_FLOAT_EQ(g_Input.m_PointerX, 300.0f);
+    EXPECT_FLOAT_EQ(g_Input.m_PointerY, 200.0f);
+    g_GameApp.m_GameState = GAME_STATE_PLAYING;
+    g_GameApp.HandleWindowMessage({platform::MessageType::MouseMove, 0, 10, 10});
+    EXPECT_FLOAT_EQ(g_Input.m_PointerX, 300.0f) << "during play the mouse is captured";
+    g_GameApp.m_bWindowed = false;
+    g_GameApp.m_GameState = GAME_STATE_MENU;
+    g_GameApp.HandleWindowMessage({platform::MessageType::MouseMove, 0, 10, 10});
+    EXPECT_FLOAT_EQ(g_Input.m_PointerX, 300.0f) << "fullscreen: the game's own pointer";
+    // Moving, sizing, maximising and the keyboard menu are swallowed.
+    for (auto kind :
+         {platform::kSysSize, platform::kSysMove, platform::kSysMaximize, platform::kSysKeyMenu}) {
+        EXPECT_EQ(g_GameApp.HandleWindowMessage({platform::MessageType::SysCommand, kind, 0, 0}),
+                  1);
+    }
+}
+
+TEST_F(AppTest, PlayingFrameRunsFixedSteps) {
+    ASSERT_TRUE(StartHeadless());
+    g_GameApp.m_GameState = GAME_STATE_PLAYING;
+    struct Case {
+        float frame;
+        std::vector<float> steps;
+    } cases[] = {{0.05f, {0.02f, 0.02f, 0.01f}}, {0.02f, {0.02f}}, {0.0f, {0.0f}}};
+    for (const Case& c : cases) {
+        std::vector<float> seen;
+        game::SetStepListener([&](std::string_view step) {
+            if (step == "update step") seen.push_back(g_GameApp.m_FrameTime);
+        });
+        g_GameApp.m_FrameTime = c.frame;
+        g_GameApp.RunFrame();
+        ASSERT_EQ(seen.size(), c.steps.size()) << c.frame;
+        for (std::size_t i = 0; i < seen.size(); ++i)
+            EXPECT_NEAR(seen[i], c.steps[i], 1e-6);
+        EXPECT_FLOAT_EQ(g_GameApp.m_FrameTime, c.frame) << "the whole frame time comes back";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AppTest, CloseWhileLoadingWaitsForTheMainLoop) {
+    ASSERT_TRUE(StartHeadless());
+    g_GameApp.m_bLoadingResources = true;  // as while the splash pumps the window's messages
+    g_GameApp.HandleWindowMessage({platform::MessageType::Close, 0, 0, 0});
+    EXPECT_TRUE(g_GameApp.m_bQuitRequest);
+    int exitCode = -1;
+    EXPECT_TRUE(g_GameApp.PumpMessages(exitCode)) << "the window is still there";
+    g_GameApp.m_bLoadingResources = false;
+    g_GameApp.RunIdlePass();  // the loop asks the window to close
+    while (g_GameApp.PumpMessages(exitCode)) {
+    }
+    EXPECT_EQ(exitCode, 0);
+}
+
+}  // namespace

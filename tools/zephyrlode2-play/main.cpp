@@ -1,0 +1,33 @@
+// zephyrlode2-play SCRIPT [--gl] [--out DIR] [--game DIR] [--fps N]
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "player.h"
+
+int main(int argc, char** argv) {
+    player::Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--gl") {
+            options.gl = true;
+        } else if ((arg == "--out" || arg == "--game" || arg == "--fps") && i + 1 < argc) {
+            const std::string value = argv[++i];
+            if (arg == "--out") options.outDir = value;
+            if (arg == "--game") options.gameDir = value;
+            if (arg == "--fps") options.framesPerSecond = std::max(1, std::atoi(value.c_str()));
+        } else if (options.scriptPath.empty() && arg[0] != '-') {
+            options.scriptPath = arg;
+        } else {
+            options.scriptPath.clear();
+            break;
+        }
+    }
+    if (options.scriptPath.empty()) {
+        std::fprintf(stderr,
+                     "usage: zephyrlode2-play SCRIPT [--gl] [--out DIR] [--game DIR] [--fps N]\n");
+        return 2;
+    }
+    return player::Run(options);
+}

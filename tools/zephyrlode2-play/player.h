@@ -1,0 +1,24 @@
+#pragma once
+// The headless player: runs the real game (the same objects and frame driver) with a virtual
+// clock at a fixed frame time and scripted input, on the recording device or on GL, and writes
+// screenshots and a state summary.
+
+#include <string>
+
+namespace player {
+
+struct Options {
+    std::string scriptPath;
+    std::string outDir = ".";
+    std::string gameDir;  // the game folder; default: ../game beside the tool
+    bool gl = false;      // draw with GL in a window on the current display
+    int framesPerSecond = 60;
+};
+
+// Runs the script to its end; 0 when it did, else 1 with the reason on stderr.
+int Run(const Options& options);
+
+// The state summary in its normalised text form, one "key: value" a line.
+std::string Summary();
+
+}  // namespace player
