@@ -1,21 +1,44 @@
 #pragma once
-// The point-sprite trail that follows one ball. So far the calls the ball set makes; the points,
-// the settings from "balls.ini" and the drawing join this class.
+// The chain of glowing points that follows one ball like a rope: each point keeps at most
+// m_Distance behind the one before it, and points close enough drift toward the ball. Its look
+// comes from the sections "trace" to "trace_3" of "balls.ini" (normal, large, fire, large fire),
+// read again at every LoadSettings. The ball set creates, updates, releases and draws it.
 
-class CBallTrail {
+#include <array>
+#include <cstdint>
+
+#include "effects/particle_system.h"
+#include "platform/gfx/device.h"
+
+class CBallTrail : public CParticleSystem {
 public:
-    // The trail sections "trace" to "trace_3" of "balls.ini" by kind 0..3.
-    void LoadSettings(int kind) { m_Kind = kind; }
-    // The trail's points behind the head, laid along the direction.
-    bool Create(float x, float y, float z, float dx, float dy, float dz, float speed) {
-        (void)x, (void)y, (void)z, (void)dx, (void)dy, (void)dz, (void)speed;
-        return true;
-    }
-    bool Release() { return true; }
-    // Moves the chain of points after the ball by `step` world units.
-    void Update(float step, float x, float y, float z, float dx, float dy, float dz, bool stuck) {
-        (void)step, (void)x, (void)y, (void)z, (void)dx, (void)dy, (void)dz, (void)stuck;
-    }
+    // Kind 0 until the ball set chooses another.
+    CBallTrail() { LoadSettings(0); }
 
-    int m_Kind = 0;
+    // The section of the kind 0..3 (any other kind reads the normal ball's).
+    void LoadSettings(int kind);
+    // The vertex buffer for m_Count points, then the points from the head's colour and size to
+    // the tail's, all at the head; false, nothing else changed, when the buffer fails. The
+    // speed plays no part.
+    bool Create(gfx::Device* device, float x, float y, float z, float dx, float dy, float dz,
+                float speed);
+    // Releases the buffer and the points; m_Count 0.
+    bool Release();
+    // Pulls the chain after the ball at (x, y, z) by `step` world units; the direction and the
+    // stuck flag play no part.
+    void Update(float step, float x, float y, float z, float dx, float dy, float dz, bool stuck);
+    // The points at the head, turned with the scene (inside the ball set's trail pass, which
+    // sets the render states). n plays no part.
+    bool Render(gfx::Device* device, int n);
+
+    int m_Kind = 0;  // the section last read
+    math::Vec3 m_Head;
+    float m_Distance = 1.0f;  // largest spacing between two neighbouring points
+    float m_StartSize = 12.0f;
+    float m_EndSize = 18.0f;
+    std::array<float, 4> m_StartColour{};  // red, green, blue, alpha of the head, 0..1
+    std::array<float, 4> m_EndColour{};    // of the tail
 };
+
+// One colour channel 0..1 as a byte: 255 from 1 up, 0 from 0 down, else rounded.
+uint32_t ChannelByte(float c);

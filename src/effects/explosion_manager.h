@@ -1,64 +1,62 @@
 #pragma once
-// The explosion manager (g_Explosions): bursts and emitters of point-sprite particles.
-// So far only the entry point the level loading calls for emitter blocks; it starts nothing
-// yet. Types 4, 5, 6, 10 and 11 are emitters set up around twice the point given, so callers
-// pass half the point for them.
+// A list of point-sprite effects (CExplosion): g_Explosions is the game's, and the machine owns
+// a second one for the trails of its flying objects. Each manager also draws a white glow point
+// on every ball. The settings file "explosions.ini" is read again at every creation.
+//
+//   g_Explosions.Create(EffectsDevice(), x, y, z, 0xFFFFBB00, 0, 0);       // a burst
+//   g_Explosions.Create(EffectsDevice(), x / 2, y / 2, z / 2, c, 4, 1);    // an emitter at (x, y,
+//   z) effect->m_StartTime = STOPPED_TIME;                                    // stops an emitter
 
 #include <cstdint>
+#include <memory>
 
-#include "field/vector3.h"
+#include "effects/explosion.h"
 #include "framework/list.h"
 #include "framework/static_object.h"
-
-// --- The effect record as far as the block rules read and write it (balls branch). ---
-// Written into m_StartTime, it stops an emitter: it no longer renews itself and runs out.
-inline constexpr float STOPPED_TIME = -1.0f;
-
-struct CExplosion {
-    Float3 m_Origin{};         // anchor point (emitters live at half scale)
-    uint32_t m_Colour = 0;     // colour of the particles
-    float m_StartTime = 0.0f;  // time-source seconds at creation; STOPPED_TIME: stopped
-    uint8_t m_Type = 0;        // effect type 0..14; 4 is the block emitter
-    uint8_t m_Texture = 0;     // particle sprite 0..2
-    // Moved by the machine's flying objects (weapons branch).
-    Float3 m_SecondPoint{};    // set by CreateFromParams
-    Float3 m_EmitDirection{};  // direction of emitter types 6 and 10
-    float m_Side = 1.0f;       // -1 when the origin given to CreateFromParams has x < 0
-    uint8_t m_Flag = 0;        // the flag given to CreateFromParams
-};
+#include "platform/gfx/device.h"
 
 class CExplosionManager {
 public:
-    // A new effect at (x, y, z) in the colour, of the type, with the sprite texture.
-    bool Create(float x, float y, float z, uint32_t argb, int type, int texture) {
-        (void)x, (void)y, (void)z, (void)argb, (void)type, (void)texture;
-        return true;
-    }
+    static constexpr int32_t kGlowCapacity = 20;
 
-    // As Create; an emitter takes (dx, dy, dz) as its direction (weapons branch).
-    bool CreateDirected(float x, float y, float z, float dx, float dy, float dz, uint32_t argb,
-                        int type, int texture) {
-        (void)x, (void)y, (void)z, (void)dx, (void)dy, (void)dz, (void)argb, (void)type,
-            (void)texture;
-        return true;
-    }
+    CExplosionManager() = default;
+    CExplosionManager(const CExplosionManager&) = delete;
+    CExplosionManager& operator=(const CExplosionManager&) = delete;
 
-    // --- Used by the balls and the block rules (balls branch). ---
+    // The glow-point buffer (once at start-up); false when the device refuses.
+    bool CreateVertexBuffer(gfx::Device* device);
+    // A new effect at (x, y, z): types 4, 5, 6, 10 and 11 as emitters, the others as bursts.
+    // A type outside 0..14 creates nothing and gives false.
+    bool Create(gfx::Device* device, float x, float y, float z, uint32_t argb, int type,
+                int texture);
+    // As Create; an emitter takes (dx, dy, dz) as its direction.
+    bool CreateDirected(gfx::Device* device, float x, float y, float z, float dx, float dy,
+                        float dz, uint32_t argb, int type, int texture);
+    // As Create; an emitter also takes the normalised direction, the second point and, for
+    // types 10 and 11, the origin's side and the flag, its particles living 1.5 times as long.
+    bool CreateFromParams(gfx::Device* device, float x, float y, float z, float x2, float y2,
+                          float z2, float dx, float dy, float dz, uint8_t flag, uint32_t argb,
+                          int type, int texture);
+    // Advances every effect, then removes at most one that has expired.
+    void Update(float dt);
+    void RemoveOneExpired();
+    // The effects under the effect render states, then the glow points of the balls.
+    bool Render(gfx::Device* device);
     // The emitters standing on style-66 blocks react to the hits their blocks have left.
-    void ReactToBlocks() {}
-
-    // --- Used by the game flow and the machine (flow branch). ---
+    void ReactToBlocks();
     // Frees every effect (level start, machine reset).
-    bool Clear() {
-        m_Effects.Clear();
-        m_EffectCount = 0;
-        return true;
-    }
-    // One update step of the effects.
-    void Update(float dt) { (void)dt; }
+    bool Clear();
+    // Clear and the glow buffer (final clean-up).
+    bool Destroy();
 
-    CList<CExplosion> m_Effects;  // the effects in creation order
+    int32_t m_GlowCapacity = kGlowCapacity;
+    std::unique_ptr<gfx::VertexBuffer> m_pGlowBuffer;
     int32_t m_EffectCount = 0;    // live effects
+    CList<CExplosion> m_Effects;  // the effects in creation order
+
+private:
+    bool Append(CExplosion* effect);
+    bool RenderGlowPoints(gfx::Device& device);
 };
 
 ZL_DECLARE_STATIC_OBJECT(CExplosionManager, g_Explosions);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "effects/effects_scene.h"
 #include "effects/explosion_manager.h"
 #include "field/ball_set.h"
 #include "field/block_field.h"
@@ -36,8 +37,8 @@ Float3 SideOf(const Float3& d) {
 
 void KnockOutMixer(CMixer& mixer) {
     mixer.m_Alive = 0;
-    g_Explosions.Create(mixer.m_Position[0], mixer.m_Position[1], mixer.m_Position[2],
-                        kMixerBlastColour, 0, 0);
+    g_Explosions.Create(EffectsDevice(), mixer.m_Position[0], mixer.m_Position[1],
+                        mixer.m_Position[2], kMixerBlastColour, 0, 0);
     PlaySound(kSoundMachineOrMixer);
 }
 
@@ -152,7 +153,7 @@ void CBall::UpdateStuck(int& mixersHit) {
         b.m_Hits = 0;
         b.m_Solidity = 0.0f;
         const Float3& bp = b.m_Position;
-        g_Explosions.Create(bp[0], bp[1], bp[2], b.m_Colour, 0, 0);
+        g_Explosions.Create(EffectsDevice(), bp[0], bp[1], bp[2], b.m_Colour, 0, 0);
         g_Bonuses.AddBonusIfAny(bp[0], bp[1], bp[2], b.m_Bonus, false);
         ++destroyed;
     }

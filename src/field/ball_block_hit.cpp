@@ -4,6 +4,7 @@
 // next to the hit cell.
 #include <cmath>
 
+#include "effects/effects_scene.h"
 #include "effects/explosion_manager.h"
 #include "field/ball.h"
 #include "field/ball_set.h"
@@ -24,7 +25,7 @@ bool SpansOverlap(float lowA, float highA, float lowB, float highB) {
 }
 
 void Blast(const CBlock& block, const Float3& at) {
-    g_Explosions.Create(at[0], at[1], at[2], block.m_Colour, 0, 0);
+    g_Explosions.Create(EffectsDevice(), at[0], at[1], at[2], block.m_Colour, 0, 0);
 }
 
 void DropBonus(const CBlock& block, const Float3& at) {

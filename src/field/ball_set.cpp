@@ -1,6 +1,7 @@
 #include "field/ball_set.h"
 
 #include "effects/debris.h"
+#include "effects/effects_scene.h"
 #include "effects/explosion_manager.h"
 #include "field/vector_ops.h"
 #include "framework/app_timer.h"
@@ -62,10 +63,10 @@ void CBallSet::AddBall(float dx, float dy, float dz, float x, float y, float z, 
     ++m_BallCount;
     if (stuck) {
         PlaySound(kSoundBallServed);
-        g_Explosions.Create(x, y, z, 0xFF0088FF, 2, 2);
+        g_Explosions.Create(EffectsDevice(), x, y, z, 0xFF0088FF, 2, 2);
     }
     const Float3& d = ball->m_Direction;
-    ball->m_Trail.Create(x, y, z, d[0], d[1], d[2], ball->m_Speed);
+    ball->m_Trail.Create(EffectsDevice(), x, y, z, d[0], d[1], d[2], ball->m_Speed);
 }
 
 void CBallSet::RemoveLostBall() {
@@ -74,7 +75,7 @@ void CBallSet::RemoveLostBall() {
         if (ball.m_InPlay != 0) continue;
         PlaySound(kSoundLostBallRemoved);
         ball.m_Trail.Release();
-        g_Debris.Spawn(ball.m_Position[0], ball.m_Position[1], ball.m_Position[2],
+        g_Debris.Spawn(EffectsDevice(), ball.m_Position[0], ball.m_Position[1], ball.m_Position[2],
                        kBallDebrisColour, 0, 0, 0, 0);
         m_Balls.Remove(node);
         --m_BallCount;
@@ -85,7 +86,7 @@ void CBallSet::RemoveLostBall() {
 void CBallSet::RemoveAll() {
     for (auto* node = m_Balls.head; node != nullptr; node = node->next) {
         CBall& ball = *node->element;
-        g_Debris.Spawn(ball.m_Position[0], ball.m_Position[1], ball.m_Position[2],
+        g_Debris.Spawn(EffectsDevice(), ball.m_Position[0], ball.m_Position[1], ball.m_Position[2],
                        kBallDebrisColour, 0, 0, 0, 2);
         ball.m_Trail.Release();
     }
@@ -122,8 +123,8 @@ void CBallSet::SetMode(int kind) {
         const Float3& d = ball.m_Direction;
         ball.m_Trail.Release();
         ball.m_Trail.LoadSettings(trailKind);
-        ball.m_Trail.Create(p[0], p[1], p[2], d[0], d[1], d[2], ball.m_Speed);
-        g_Explosions.Create(p[0], p[1], p[2], effectColour, 7, 0);
+        ball.m_Trail.Create(EffectsDevice(), p[0], p[1], p[2], d[0], d[1], d[2], ball.m_Speed);
+        g_Explosions.Create(EffectsDevice(), p[0], p[1], p[2], effectColour, 7, 0);
     }
 }
 
@@ -138,7 +139,8 @@ void CBallSet::SetAllBallsState(int op) {
                 ball.m_Stuck = 1;
                 break;
             case STATE_BURST:
-                g_Explosions.Create(ball.m_Position[0], ball.m_Position[1], ball.m_Position[2],
+                g_Explosions.Create(EffectsDevice(), ball.m_Position[0], ball.m_Position[1],
+                                    ball.m_Position[2],
                                     HasMode(MODE_FIRE) ? 0xFFFF2200 : 0xFF0044FF, 1, 2);
                 break;
             case STATE_ZIGZAG_RESET:

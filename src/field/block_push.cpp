@@ -2,6 +2,7 @@
 // pushers, drop blocks and switches destroy what they meet.
 #include <cmath>
 
+#include "effects/effects_scene.h"
 #include "effects/explosion_manager.h"
 #include "field/block_field.h"
 #include "field/block_style.h"
@@ -35,7 +36,7 @@ int ExplodeCell(const Float3& cell) {
                 g_Bonuses.AddBonusIfAny(at[0], at[1], at[2], q.m_Bonus, false);
                 if (!IsExplosiveKind(q.m_Kind)) {
                     q.m_Solidity = 0.0f;
-                    g_Explosions.Create(at[0], at[1], at[2], q.m_Colour, 0, 0);
+                    g_Explosions.Create(EffectsDevice(), at[0], at[1], at[2], q.m_Colour, 0, 0);
                     ++counted;
                 }
             }
@@ -86,7 +87,7 @@ int CBlockField::CollidePushedBlock(CBlock* m, bool sideways) {
                         p.m_DriftDir[i] = p.m_Position[i] - at[i];
                 }
                 p.m_Hits = 0;
-                g_Explosions.Create(at[0], at[1], at[2], p.m_Colour, 0, 0);
+                g_Explosions.Create(EffectsDevice(), at[0], at[1], at[2], p.m_Colour, 0, 0);
                 if (hadHits) g_Bonuses.AddBonusIfAny(at[0], at[1], at[2], p.m_Bonus, false);
                 if (!IsExplosiveKind(p.m_Kind)) return 1;
                 return 1 + ExplodeCell(cell);

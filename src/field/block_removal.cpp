@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "effects/debris.h"
+#include "effects/effects_scene.h"
 #include "effects/explosion_manager.h"
 #include "field/block_field.h"
 #include "field/block_style.h"
@@ -45,7 +46,8 @@ void StopEmitterOf(const CBlock& b) {
 void SpawnDebris(const CBlock& b) {
     const Float3& p = b.m_Position;
     const auto spawn = [&b](float x, float y, float z, int kind) {
-        g_Debris.Spawn(x, y, z, b.m_Colour, b.m_TexCell[0], b.m_TexCell[1], b.m_AltAtlas, kind);
+        g_Debris.Spawn(EffectsDevice(), x, y, z, b.m_Colour, b.m_TexCell[0], b.m_TexCell[1],
+                       b.m_AltAtlas, kind);
     };
     if (b.IsSingleCell()) {
         spawn(p[0], p[1], p[2], 0);

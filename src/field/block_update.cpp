@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "effects/effects_scene.h"
 #include "effects/explosion_manager.h"
 #include "field/ball_set.h"
 #include "field/block_field.h"
@@ -36,7 +37,7 @@ struct WorkLists {
 };
 
 void Blast(const CBlock& b, const Float3& at) {
-    g_Explosions.Create(at[0], at[1], at[2], b.m_Colour, 0, 0);
+    g_Explosions.Create(EffectsDevice(), at[0], at[1], at[2], b.m_Colour, 0, 0);
 }
 
 // Destroyed by a wall, the field's bottom or the machine.
@@ -116,8 +117,8 @@ void UpdateGenerator(CBlockField& field, CBlock& b, float dt) {
                        z, false);
         ++field.m_GeneratorMixers;
     }
-    g_Explosions.Create(x, y - 3.0f, z, 0xFFFF00FF, 8, 2);
-    g_Explosions.Create(x, y - 3.0f, z, 0xFFFFBB00, 0, 2);
+    g_Explosions.Create(EffectsDevice(), x, y - 3.0f, z, 0xFFFF00FF, 8, 2);
+    g_Explosions.Create(EffectsDevice(), x, y - 3.0f, z, 0xFFFFBB00, 0, 2);
     cycle = cycle < 4 ? cycle + 1 : 0;
 }
 
@@ -198,9 +199,9 @@ void BreakMachineApart() {
     g_Audio.Play(kSoundBreakApart1, false, true);
     g_Audio.Play(kSoundBreakApart2, false, true);
     const Float3& p = m.m_Position;
-    g_Explosions.Create(p[0], p[1] - 14.0f, p[2], 0xFFFFFF00, 0, 0);
-    g_Explosions.Create(p[0] + 4.5f, p[1] - 11.0f, p[2] - 3.0f, 0xFFFF0000, 0, 0);
-    g_Explosions.Create(p[0] - 4.5f, p[1] - 11.0f, p[2] - 3.0f, 0xFFFF0000, 0, 0);
+    g_Explosions.Create(EffectsDevice(), p[0], p[1] - 14.0f, p[2], 0xFFFFFF00, 0, 0);
+    g_Explosions.Create(EffectsDevice(), p[0] + 4.5f, p[1] - 11.0f, p[2] - 3.0f, 0xFFFF0000, 0, 0);
+    g_Explosions.Create(EffectsDevice(), p[0] - 4.5f, p[1] - 11.0f, p[2] - 3.0f, 0xFFFF0000, 0, 0);
 }
 
 // Returns false when the drop block was destroyed and its rules end for this step.

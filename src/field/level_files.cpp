@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/editor.h"
+#include "effects/effects_scene.h"
 #include "effects/explosion_manager.h"
 #include "field/block_field.h"
 #include "field/block_style.h"
@@ -84,9 +85,11 @@ void SetUpBlock(CBlock& block, const LevelBlock& from, bool hasMoveArray) {
 
     // Emitters stand around twice the point given, so they get half the block's position.
     if (block.m_Style == STYLE_EMITTER) {
-        g_Explosions.Create(p[0] / 2, p[1] / 2, p[2] / 2 - 2.5f, block.m_Colour, 4, 1);
+        g_Explosions.Create(EffectsDevice(), p[0] / 2, p[1] / 2, p[2] / 2 - 2.5f, block.m_Colour, 4,
+                            1);
     } else if (block.m_Style == STYLE_EMITTER_2) {
-        g_Explosions.Create(p[0] / 2, p[1] / 2, p[2] / 2 - 2.5f, block.m_Colour, 4, 2);
+        g_Explosions.Create(EffectsDevice(), p[0] / 2, p[1] / 2, p[2] / 2 - 2.5f, block.m_Colour, 4,
+                            2);
         block.m_Hits = 3;
     }
     if (block.m_Style == 6 || block.m_Style == 29) block.m_Hits = 2;

@@ -9,6 +9,7 @@
 
 #include "framework/graphics_app.h"
 #include "framework/static_object.h"
+#include "menus/menu.h"
 #include "menus/profile.h"
 #include "platform/os/single_instance.h"
 
@@ -102,9 +103,10 @@ private:
     void HandleFrameKeys();
     void CheckDevice();
     void ResetLostDevice();
-    void DrawFrame(float frameTime);
+    // Draws the frame of the game state; false when the frame must not be presented.
+    bool DrawFrame(float frameTime);
     void LoadingStep(int step);
-    void DrawMenuFrame(float frameTime);
+    bool DrawMenuFrame(float frameTime);
     void DrawPlayingScene(float frameTime);
     void HandlePointer();
     void ReleaseDeviceMeshes();
@@ -112,6 +114,7 @@ private:
     void ConnectTextureSet();
 
     std::unique_ptr<os::SingleInstanceLock> m_InstanceLock;
+    std::unique_ptr<CMenu> m_Menu;  // the menu object g_pMenu points to
     float m_LoadingGrey = 255.0f;
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "effects/debris.h"
+#include "effects/effects_scene.h"
 #include "effects/explosion_manager.h"
 #include "effects/message_list.h"
 #include "field/ball_set.h"
@@ -312,8 +313,8 @@ void CGameProgress::Update(float step, int32_t introFlight) {
             m_GameOverTimer -= step;
         } else if (auto* node = g_GameBlockField.m_Blocks.head) {
             CBlock& block = *node->element;
-            g_Explosions.Create(block.m_Position[0], block.m_Position[1], block.m_Position[2],
-                                block.m_Colour, 0, 0);
+            g_Explosions.Create(EffectsDevice(), block.m_Position[0], block.m_Position[1],
+                                block.m_Position[2], block.m_Colour, 0, 0);
             block.m_Hits = 0;
             block.m_Solidity = 0.0f;
             g_GameBlockField.RemoveOneDestroyed();

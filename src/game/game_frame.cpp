@@ -3,7 +3,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <optional>
+#include <utility>
 
+#include "effects/debris.h"
 #include "effects/explosion_manager.h"
 #include "effects/message_list.h"
 #include "field/backdrop.h"
@@ -25,6 +29,7 @@
 #include "machine/laser_beams.h"
 #include "machine/machine.h"
 #include "menus/menu.h"
+#include "menus/menu_actions.h"
 #include "platform/input/key_codes.h"
 #include "platform/os/shell.h"
 
@@ -65,8 +70,77 @@ constexpr float kWheelZoomFactor = 0.1f;
 }  // namespace
 
 // Which overlays go with the menu's current screen.
+// The menu file's section of the screen the menu shows: the one whose header caption belongs to
+// the current screen (the root screen's header has no parent).
+std::optional<CMenu::Section> CurrentMenuSection() {
+    if (g_pMenu == nullptr) return std::nullopt;
+    const CMenuItem* screen = g_pMenu->CurrentScreen();
+    for (const auto* node = g_pMenu->FirstNode(); node != nullptr; node = node->next) {
+        const CMenuItem& item = *node->element;
+        if (item.m_Type != MENU_ITEM_CAPTION || item.m_pParent != screen) continue;
+        for (int s = 0; s < CMenu::SECTION_COUNT; ++s) {
+            const auto section = static_cast<CMenu::Section>(s);
+            if (g_pMenu->Texts(section).header == item.m_Text.data()) return section;
+        }
+    }
+    return std::nullopt;
+}
+
 OverlayScreen CurrentOverlayScreen() {
-    return OverlayScreen::Root;
+    static const std::pair<CMenu::Section, OverlayScreen> kScreens[] = {
+        {CMenu::SECTION_MAIN, OverlayScreen::Root},
+        {CMenu::SECTION_LAST_GAME, OverlayScreen::SavedGame},
+        {CMenu::SECTION_CONTINUE_GAME, OverlayScreen::PackFinished},
+        {CMenu::SECTION_PLAYERS, OverlayScreen::Players},
+        {CMenu::SECTION_CREATE, OverlayScreen::CreateProfile},
+        {CMenu::SECTION_DELETE, OverlayScreen::DeleteProfile},
+        {CMenu::SECTION_CREATE_INFO, OverlayScreen::CreateInfo},
+        {CMenu::SECTION_APPLY, OverlayScreen::ApplyConfirm},
+        {CMenu::SECTION_HIGH_SCORES, OverlayScreen::HighScores},
+        {CMenu::SECTION_HELP_CONTROLS, OverlayScreen::HelpControls},
+        {CMenu::SECTION_HELP_BONUSES_1, OverlayScreen::HelpBonuses1},
+        {CMenu::SECTION_HELP_BONUSES_2, OverlayScreen::HelpBonuses2},
+        {CMenu::SECTION_HELP_BONUSES_3, OverlayScreen::HelpBonuses3},
+        {CMenu::SECTION_HELP_FEATURES, OverlayScreen::HelpFeatures},
+        {CMenu::SECTION_HELP_BLOCKS, OverlayScreen::HelpBlocks},
+        {CMenu::SECTION_HELP_CREDITS, OverlayScreen::HelpCredits},
+        {CMenu::SECTION_LEVELS_1, OverlayScreen::LevelPage},
+        {CMenu::SECTION_LEVELS_2, OverlayScreen::LevelPage},
+        {CMenu::SECTION_LEVELS_3, OverlayScreen::LevelPage},
+        {CMenu::SECTION_LEVELS_4, OverlayScreen::LevelPage},
+        {CMenu::SECTION_LEVELS_5, OverlayScreen::LevelPage},
+    };
+    const auto section = CurrentMenuSection();
+    if (!section) return g_pMenu == nullptr ? OverlayScreen::Root : OverlayScreen::Other;
+    for (const auto& [from, screen] : kScreens) {
+        if (from == *section) return screen;
+    }
+    return OverlayScreen::Other;
+}
+
+// While a profile name is typed, the pause and zoom keys are letters.
+bool TypingProfileName() {
+    return CurrentMenuSection() == CMenu::SECTION_CREATE;
+}
+
+// The name typed on the profile-creation screen goes into the current profile.
+void TypeProfileName() {
+    if (!TypingProfileName()) return;
+    const int index = g_GameApp.m_CurrentProfile;
+    if (index < 0 || index >= MAX_PROFILES) return;
+    auto& name = g_GameApp.m_Profiles[static_cast<std::size_t>(index)].name;
+    const int ch = g_Input.ReadCharKey();
+    if (ch == CInput::CHAR_NONE || ch == CInput::CHAR_NO_GLYPH) return;
+    const std::size_t length = std::strlen(name.data());
+    if (ch == CInput::CHAR_BACKSPACE) {
+        if (length > 0) name[length - 1] = '\0';
+        return;
+    }
+    if (ch == ' ' && length == 0) return;
+    if (length < static_cast<std::size_t>(kTypedNameChars)) {
+        name[length] = static_cast<char>(ch);
+        name[length + 1] = '\0';
+    }
 }
 
 void CGameApp::PauseFromPlay() {
@@ -84,6 +158,7 @@ void CGameApp::RestoreSavedCamera() {
 }
 
 void CGameApp::HandlePauseKeys() {
+    if (TypingProfileName()) return;
     const bool pause =
         g_Input.KeyRepeat(KEY_ESCAPE) || g_Input.KeyRepeat(KEY_PAUSE) || g_Input.KeyRepeat(KEY_P);
     if (!pause) return;
@@ -116,7 +191,7 @@ void CGameApp::HandlePauseKeys() {
 }
 
 void CGameApp::HandleFrameKeys() {
-    if (g_GameProgress.m_IntroFlight == 0) {
+    if (g_GameProgress.m_IntroFlight == 0 && !TypingProfileName()) {
         if (g_Input.KeyRepeat(KEY_MINUS)) {
             g_CameraTargetDistance = std::max(kZoomFarthest, g_CameraTargetDistance - kZoomStep);
         }
@@ -141,6 +216,7 @@ void CGameApp::UpdatePlayingStep(float step) {
     g_Machine.Update(step);
     g_GameProgress.Update(step, g_GameProgress.m_IntroFlight);
     g_BallSet.Update(step);
+    g_Debris.Update(m_pDevice, step);
     g_Explosions.Update(step);
     g_LaserBeams.Update(step);
     g_Messages.Update(step);
@@ -191,7 +267,7 @@ void CGameApp::CheckDevice() {
     }
 }
 
-void CGameApp::DrawFrame(float frameTime) {
+bool CGameApp::DrawFrame(float frameTime) {
     switch (m_GameState) {
         case GAME_STATE_START:
             m_GameState = GAME_STATE_LOADING;
@@ -212,11 +288,13 @@ void CGameApp::DrawFrame(float frameTime) {
             } else {
                 m_GameState = GAME_STATE_MENU;
                 g_Input.SetMouseExclusive(false);
+                if (m_CurrentProfile == -1) OpenCreateProfileScreen();
+                if (!DrawMenuFrame(frameTime)) return false;
             }
             break;
         case GAME_STATE_MENU:
         case GAME_STATE_PAUSED:
-            DrawMenuFrame(frameTime);
+            if (!DrawMenuFrame(frameTime)) return false;
             break;
         case GAME_STATE_PLAYING:
             DrawPlayingScene(frameTime);
@@ -229,22 +307,38 @@ void CGameApp::DrawFrame(float frameTime) {
             break;
     }
     HandlePointer();
+    return true;
 }
 
 void CGameApp::DrawPlayingScene(float frameTime) {
     g_Backdrop.Render(m_pDevice);
     g_Field.Render();
     g_BallSet.Render(frameTime);
+    g_Debris.Render(m_pDevice);
     g_GameBlockField.Render(frameTime);
+    g_Messages.Draw();
+    // The point-sprite effects last, with software vertex processing.
+    m_pDevice->SetSoftwareVertexProcessing(true);
+    g_Machine.m_Effects.Render(m_pDevice);
+    g_Explosions.Render(m_pDevice);
+    m_pDevice->SetSoftwareVertexProcessing(false);
     if (g_GameProgress.m_IntroFlight == 0) FollowCameraTarget(frameTime);
     DrawHeadsUpDisplay(frameTime);
 }
 
-void CGameApp::DrawMenuFrame(float frameTime) {
-    const OverlayScreen screen = CurrentOverlayScreen();  // the menu's screen
+bool CGameApp::DrawMenuFrame(float frameTime) {
+    OverlayScreen screen = CurrentOverlayScreen();
     DrawMenuBackground(frameTime, screen);
     DrawScreenPictures(frameTime, screen);
+    if (g_pMenu == nullptr) return true;
+    g_pMenu->HandleInput();
+    g_pMenu->UpdateMouseHover();
+    // A menu action that started a level: this frame is not presented.
+    if (m_GameState == GAME_STATE_PLAYING) return false;
+    g_pMenu->Render(frameTime);
+    screen = CurrentOverlayScreen();
     DrawScreenTexts(frameTime, screen, m_GameState == GAME_STATE_PAUSED, g_GameFiles.m_HighScores);
+    return true;
 }
 
 void CGameApp::HandlePointer() {
@@ -273,6 +367,7 @@ int CGameApp::RunFrame() {
     if (m_pDevice == nullptr) return 0;
     CheckDevice();
     UpdateMouseLook();
+    TypeProfileName();
     HandlePauseKeys();
     HandleFrameKeys();
     const float frameTime = m_FrameTime;
@@ -288,8 +383,9 @@ int CGameApp::RunFrame() {
     if (began) {
         UpdateSceneLight();
         UpdateCameraMatrices(CameraShake{g_Machine.m_ShakeCount, 0.0f});
-        DrawFrame(frameTime);
+        const bool present = DrawFrame(frameTime);
         m_pDevice->EndScene();
+        if (!present) return 0;
     }
     g_GameProgress.WaitForGameOverKey();
     if (m_pDevice->Present() == gfx::Result::DeviceLost) m_SleepWhenIdle = true;

@@ -8,7 +8,10 @@
 #include "framework/app_timer.h"
 
 #include "editor/editor.h"
+#include "effects/debris.h"
+#include "effects/effects_scene.h"
 #include "effects/explosion_manager.h"
+#include "effects/message_list.h"
 #include "field/ball_set.h"
 #include "field/block_field.h"
 #include "field/game_files.h"
@@ -19,9 +22,12 @@
 #include "framework/texture_font.h"
 #include "game/game_app.h"
 #include "game/game_progress.h"
+#include "game/overlays.h"
 #include "game/scene_camera.h"
 #include "game/startup_trace.h"
 #include "machine/machine.h"
+#include "menus/menu.h"
+#include "menus/menu_actions.h"
 #include "platform/os/clock.h"
 #include "platform/os/message_box.h"
 #include "platform/os/settings_folder.h"
@@ -49,6 +55,9 @@ bool CGameApp::Start(const GameRunOptions& options, int& exitCode) {
         game::TraceStep("single instance");
         if (!m_InstanceLock) return false;
     }
+    // 4. The menu object.
+    m_Menu = std::make_unique<CMenu>();
+    g_pMenu = m_Menu.get();
     // 5. The settings file, the current layout first.
     bool settingsLoaded = g_GameFiles.LoadSettings("config.cf4");
     if (!settingsLoaded) settingsLoaded = g_GameFiles.LoadSettingsV1("config.cfg");
@@ -146,12 +155,18 @@ bool CGameApp::OneTimeInit() {
     game::TraceStep("text tables");
     ResetSceneLight();
     LoadSceneModels();
+    g_pMenu->BuildMenus();
     g_BallSet.Init();
     game::TraceStep("scene models and balls");
     LoadingStep(5);
     g_GameBlockField.LoadMeshes();
     game::TraceStep("block meshes");
     LoadingStep(6);
+    // The effects turn with the scene; the splinters are models of the machine's list.
+    SetEffectsScene(
+        {SceneRotation, [](int32_t id, uint32_t subset) { g_SceneModels.DrawSubset(id, subset); }});
+    g_Explosions.CreateVertexBuffer(m_pDevice);
+    g_Machine.m_Effects.CreateVertexBuffer(m_pDevice);
     LoadingStep(7);
     LoadingStep(8);
     LoadingStep(9);
@@ -159,6 +174,11 @@ bool CGameApp::OneTimeInit() {
     g_Audio.SetVolume(g_Audio.m_MusicVolume, true);
     g_Audio.SetVolume(g_Audio.m_SoundVolume, false);
     game::TraceStep("audio");
+    UpdateOptionsTexts();
+    for (int pack = 0; pack < kPackCount; ++pack) {
+        g_OverlayState.m_PackButtonTexts[static_cast<std::size_t>(pack)] =
+            g_pMenu->Texts(CMenu::SECTION_LEVELS_PACK).Item(pack + 1);
+    }
     m_pDevice->SetSoftwareVertexProcessing(false);
     m_bActive = true;
     m_bSaved32BitWanted = m_b32BitWanted;
@@ -211,7 +231,11 @@ void CGameApp::RestoreAll() {
 
 void CGameApp::Shutdown() {
     g_BallSet.Release();
+    g_Debris.Release();
     g_GameBlockField.Release();
+    g_Explosions.Destroy();
+    g_Machine.m_Effects.Destroy();
+    g_Messages.Release();
     game::TraceStep("release block field");
     g_Input.ReleaseMouse();
     g_Input.ReleaseKeyboard();

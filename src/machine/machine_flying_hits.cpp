@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "effects/effects_scene.h"
 #include "effects/explosion_manager.h"
 #include "field/block_field.h"
 #include "field/block_style.h"
@@ -95,7 +96,7 @@ struct BlockPass {
         b.m_Hits = 0;
         ++destroyed;
         if (b.m_Kind == BLOCK_KIND_SWITCH) switchToPropagate = &b;
-        g_Explosions.Create(at[0], at[1], at[2], b.m_Colour, 0, 0);
+        g_Explosions.Create(EffectsDevice(), at[0], at[1], at[2], b.m_Colour, 0, 0);
         g_Bonuses.AddBonusIfAny(at[0], at[1], at[2], b.m_Bonus, false);
     }
 

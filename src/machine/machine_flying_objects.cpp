@@ -8,6 +8,7 @@
 
 #include "editor/editor.h"
 #include "effects/debris.h"
+#include "effects/effects_scene.h"
 #include "effects/explosion_manager.h"
 #include "field/block_field.h"
 #include "field/block_style.h"
@@ -181,11 +182,11 @@ void CMachine::UpdateFlyingObjects(float dt) {
             kill(o);
             g_Audio.Play(o.m_Type == FLYING_BULLET ? kSoundBulletGone : kSoundBlast, false, true);
             if (o.m_Type != FLYING_WAVE)
-                g_Explosions.Create(p[0], p[1], p[2], kBlastColour, 0, 0);
+                g_Explosions.Create(EffectsDevice(), p[0], p[1], p[2], kBlastColour, 0, 0);
             if (o.m_Type == FLYING_BULLET)
-                g_Debris.Spawn(p[0], p[1], p[2], kBlastColour, 0, 0, 0, 2);
+                g_Debris.Spawn(EffectsDevice(), p[0], p[1], p[2], kBlastColour, 0, 0, 0, 2);
             else if (o.m_Type != FLYING_WAVE)
-                g_Debris.Spawn(p[0], p[1], p[2], 0xFFBBFFFF, 0, 0, 0, 3);
+                g_Debris.Spawn(EffectsDevice(), p[0], p[1], p[2], 0xFFBBFFFF, 0, 0, 0, 3);
         }
 
         // 4. The type's own rule.
@@ -227,9 +228,9 @@ void CMachine::UpdateFlyingObjects(float dt) {
                     // It has reached the play layer.
                     kill(o);
                     g_Audio.Play(kSoundBlast, false, true);
-                    g_Explosions.Create(p[0], p[1], p[2], kBlastColour, 0, 0);
-                    g_Explosions.Create(p[0], p[1], p[2], 0xFF00FFFF, 1, 2);
-                    g_Debris.Spawn(p[0], p[1], p[2], 0xFFFFAA00, 0, 0, 0, 4);
+                    g_Explosions.Create(EffectsDevice(), p[0], p[1], p[2], kBlastColour, 0, 0);
+                    g_Explosions.Create(EffectsDevice(), p[0], p[1], p[2], 0xFF00FFFF, 1, 2);
+                    g_Debris.Spawn(EffectsDevice(), p[0], p[1], p[2], 0xFFFFAA00, 0, 0, 0, 4);
                 }
                 break;
             }
@@ -295,14 +296,14 @@ void CMachine::UpdateFlyingObjects(float dt) {
                     kill(o);
                     if (o.m_Type == FLYING_SHELL) {
                         smokeEvent = true;
-                        g_Debris.Spawn(p[0], p[1], p[2], 0xFFBBFFFF, 0, 0, 0, 3);
+                        g_Debris.Spawn(EffectsDevice(), p[0], p[1], p[2], 0xFFBBFFFF, 0, 0, 0, 3);
                     }
                 }
             }
             if (!killed) continue;
             mixer.m_Alive = 0;
             ++killedMixers;
-            g_Explosions.Create(mixer.m_Position[0], mixer.m_Position[1], mixer.m_Position[2],
+            g_Explosions.Create(EffectsDevice(), mixer.m_Position[0], mixer.m_Position[1], mixer.m_Position[2],
                                 0xFFFFBB00, 0, 0);
             g_Audio.Play(kSoundMixerKilled, false, true);
         }
