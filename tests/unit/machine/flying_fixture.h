@@ -6,10 +6,25 @@
 #include <vector>
 
 #include "editor/editor.h"
+#include "effects/debris.h"
+#include "effects/explosion_manager.h"
 #include "framework/input.h"
 #include "machine/machine.h"
 #include "platform/input/scripted_input_source.h"
 #include "unit/field/play_fixture.h"
+
+// An effect and a debris burst as the tests compare them.
+struct Effect {
+    int type;
+    Float3 origin;
+    uint32_t colour;
+    int texture;
+};
+struct Burst {
+    int kind;
+    Float3 position;
+    uint32_t colour;
+};
 
 class FlyingFixture : public PlayFixture {
 protected:
@@ -82,6 +97,23 @@ protected:
         for (auto* node = g_Mixers.m_List.head; node != nullptr; node = node->next)
             ++n;
         return n;
+    }
+
+    static std::vector<Effect> EffectsOf(const CExplosionManager& manager) {
+        std::vector<Effect> out;
+        for (auto* node = manager.m_Effects.head; node != nullptr; node = node->next)
+            out.push_back({node->element->m_Type, node->element->m_Origin,
+                           node->element->m_Colour, node->element->m_Texture});
+        return out;
+    }
+    // The debris bursts as (kind, position, colour).
+    static std::vector<Burst> DebrisBursts() {
+        std::vector<Burst> out;
+        for (auto* node = g_Debris.m_Bursts.head; node != nullptr; node = node->next) {
+            const CDebrisBurst& b = *node->element;
+            out.push_back({b.kind, {b.position.x, b.position.y, b.position.z}, b.colour});
+        }
+        return out;
     }
 
     std::shared_ptr<platform::ScriptedInputSource> input =

@@ -81,23 +81,38 @@ TEST_F(FlyingObjects, TheyFlyAlongTheirDirectionAndTheSmallOnesEndAtTheWalls) {
         Float3 position, direction;
         bool ends;
         std::vector<int> sounds;
+        bool blast;      // an explosion of type 0 where it ended
+        int debrisKind;  // -1: none
     };
     const Case cases[] = {
-        {"missile at the top", FLYING_MISSILE, {0, 51.99f, 0}, {0, 1, 0}, true, {21}},
-        {"shell at the right wall", FLYING_SHELL, {59.9f, 0, 0}, {1, 0, 0}, true, {21}},
-        {"bullet at the left wall", FLYING_BULLET, {-59.9f, 0, 0}, {-1, 0, 0}, true, {0}},
-        {"wave at the top", FLYING_WAVE, {0, 53.5f, 0}, {0, 1, 0}, true, {21}},
-        {"missile just inside", FLYING_MISSILE, {0, 51.0f, 0}, {0, 1, 0}, false, {}},
-        {"a mill flies past the walls", FLYING_MILL, {55, 0, 0}, {1, 0, 0}, false, {}},
-        {"so does a bomber", FLYING_BOMBER, {0, 60, -65}, {0, 1, 0}, false, {}},
+        {"missile at the top", FLYING_MISSILE, {0, 51.99f, 0}, {0, 1, 0}, true, {21}, true, 3},
+        {"shell at the right wall", FLYING_SHELL, {59.9f, 0, 0}, {1, 0, 0}, true, {21}, true, 3},
+        {"bullet at the left wall", FLYING_BULLET, {-59.9f, 0, 0}, {-1, 0, 0}, true, {0}, true, 2},
+        {"wave at the top", FLYING_WAVE, {0, 53.5f, 0}, {0, 1, 0}, true, {21}, false, -1},
+        {"missile just inside", FLYING_MISSILE, {0, 51.0f, 0}, {0, 1, 0}, false, {}, false, -1},
+        {"a mill flies past the walls", FLYING_MILL, {55, 0, 0}, {1, 0, 0}, false, {}, false, -1},
+        {"so does a bomber", FLYING_BOMBER, {0, 60, -65}, {0, 1, 0}, false, {}, false, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         g_Machine.m_FlyingObjects.Clear();
+        g_Explosions.Clear();
+        g_Debris.Clear();
         Launch(c.type, c.position, c.direction);
         Fly(0.001f);
         EXPECT_EQ(Objects().empty(), c.ends);
         EXPECT_EQ(Sounds(), c.sounds);
+        const auto blasts = EffectsOf(g_Explosions);
+        EXPECT_EQ(blasts.size(), c.blast ? 1u : 0u);
+        if (c.blast) {
+            EXPECT_EQ(blasts[0].type, 0);
+            EXPECT_EQ(blasts[0].colour, 0xFFFF4400u);
+        }
+        const auto bursts = DebrisBursts();
+        EXPECT_EQ(bursts.size(), c.debrisKind >= 0 ? 1u : 0u);
+        if (c.debrisKind >= 0) {
+            EXPECT_EQ(bursts[0].kind, c.debrisKind);
+        }
     }
 }
 

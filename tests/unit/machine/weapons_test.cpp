@@ -161,6 +161,83 @@ TEST_F(Weapons, EachWeaponsShotLaunchesItsObjectsWithTheirSoundAndTakesOneShot) 
     }
 }
 
+void ExpectEffects(const std::vector<Effect>& actual,
+                   const std::vector<Effect>& expected, const char* what) {
+    ASSERT_EQ(actual.size(), expected.size()) << what;
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(actual[i].type, expected[i].type) << what;
+        ExpectNear(actual[i].origin, expected[i].origin, what);
+        if (expected[i].colour != 0) {
+            EXPECT_EQ(actual[i].colour, expected[i].colour) << what;
+        }
+        EXPECT_EQ(actual[i].texture, expected[i].texture) << what;
+    }
+}
+
+TEST_F(Weapons, TheMuzzleEffectsExhaustSmokeAndSpentCasesOfEachShot) {
+    const float y = g_Machine.m_Position[1];
+    constexpr uint32_t kFlash = 0xFFFF8800;
+    struct Case {
+        const char* what;
+        int weapon;
+        std::vector<Effect> game;  // in g_Explosions
+        std::vector<Effect> own;   // in the machine's m_Effects (emitters at half the point)
+        std::vector<int> debrisKinds;
+    };
+    const std::vector<Case> cases = {
+        {"launcher: the exhaust below the mount", WEAPON_LAUNCHER, {},
+         {{5, {0.0f, (y - 13.3f) / 2.0f, -0.5f}, 0xFFFF7700, 0}}, {}},
+        {"gun: three flashes at the muzzle, smoke along the barrel, a shell case",
+         WEAPON_GUN,
+         {{13, {7.0f, y + 6.5f, -3.0f}, kFlash, 2},
+          {13, {6.75f, y + 6.75f, -3.0f}, kFlash, 2},
+          {13, {7.25f, y + 6.75f, -3.0f}, kFlash, 2}},
+         {{6, {3.5f, (y + 5.5f) / 2.0f, -1.5f}, 0, 0}},
+         {6}},
+        {"machine gun: a flash at each barrel, two cartridges",
+         WEAPON_MACHINE_GUN,
+         {{13, {-10.5f, y + 6.5f, -2.7f}, kFlash, 2}, {13, {10.5f, y + 6.5f, -2.7f}, kFlash, 2}},
+         {},
+         {5, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Step(0.3f);
+        g_Machine.m_FlyingObjects.Clear();
+        g_Explosions.Clear();
+        g_Machine.m_Effects.Clear();
+        g_Debris.Clear();
+        Arm(c.weapon, 5);
+        Poll({KEY_SPACE});
+        g_Machine.UpdateWeapons(0.0f);
+        ExpectEffects(EffectsOf(g_Explosions), c.game, "game effects");
+        ExpectEffects(EffectsOf(g_Machine.m_Effects), c.own, "own effects");
+        std::vector<int> kinds;
+        for (const Burst& b : DebrisBursts())
+            kinds.push_back(b.kind);
+        EXPECT_EQ(kinds, c.debrisKinds);
+    }
+
+    // The gun's smoke is one of four colours and goes the barrel's way; the case flies from
+    // half a unit behind the muzzle.
+    Step(0.3f);
+    g_Machine.m_FlyingObjects.Clear();
+    g_Machine.m_Effects.Clear();
+    g_Debris.Clear();
+    g_Machine.m_GunAngle = g_Machine.m_GunKick = 0.0f;
+    g_Machine.m_GunKickDirection = 0;
+    Arm(WEAPON_GUN, 5);
+    Poll({KEY_SPACE});
+    g_Machine.UpdateWeapons(0.0f);
+    const CExplosion& smoke = *g_Machine.m_Effects.m_Effects.head->element;
+    EXPECT_TRUE(smoke.m_Colour == 0xFFFF00DD || smoke.m_Colour == 0xFF0044FF ||
+                smoke.m_Colour == 0xFF00FF00 || smoke.m_Colour == 0xFFFFFF00);
+    EXPECT_EQ(smoke.m_EmitDirection, (Float3{0.0f, 1.0f, 0.0f}));
+    ExpectNear(DebrisBursts().at(0).position, {7.0f, y + 6.5f, -2.5f}, "case");
+    EXPECT_EQ(DebrisBursts().at(0).colour, kFlash);
+}
+
 TEST_F(Weapons, AShotThroughTheWholeUpdateKeepsTheBallAndTheNextPressFiresAgain) {
     CBall* ball = StuckBall();
     Arm(WEAPON_LAUNCHER, 3);
@@ -304,6 +381,7 @@ TEST_F(SuperShot, AFullChargeTakesThePressInsteadOfTheWeaponAndShakesTheCamera) 
     g_Machine.m_Position[0] = 5.0f;
     CBall* ball = StuckBall();
     Sounds();
+    g_Explosions.Clear();
     Step(0.0f, {KEY_SPACE});
     EXPECT_TRUE(Objects().empty()) << "no weapon fires while the charge is full";
     EXPECT_EQ(g_Machine.m_Ammo, 3);
@@ -315,6 +393,8 @@ TEST_F(SuperShot, AFullChargeTakesThePressInsteadOfTheWeaponAndShakesTheCamera) 
     EXPECT_EQ(g_Machine.m_SuperShotOrigin[0], 5.0f);
     EXPECT_EQ(ball->m_Stuck, 1);
     EXPECT_EQ(Sounds(), std::vector<int>{35});
+    ExpectEffects(EffectsOf(g_Explosions), {{12, {5.0f, g_Machine.m_Position[1], 0.0f}, 0xFFFFFFFF, 0}},
+                  "the white burst");
 
     // The shake: each return from the lower bound takes one from the count, the top bound
     // shrinking with the count squared.
@@ -400,15 +480,27 @@ TEST_F(SuperShot, TheDrawingPassFadesTheRingsAndPlacesUpToSevenRingsOfBursts) {
     g_Machine.RenderSuperShot(1.0f);
     EXPECT_EQ(g_Machine.m_SuperShotRingAlpha, 0.0f) << "not below 0";
 
+    // Each new ring: a burst at the origin and one along each of the four rays, 8 x the
+    // distance out, while it stays inside the walls.
     const struct {
         float distance;
         int placed;
-    } steps[] = {{0.9f, 0}, {1.0f, 1}, {3.5f, 3}, {6.2f, 6}, {9.0f, 9}, {12.0f, 9}};
+        float originX;
+        std::size_t bursts;
+    } steps[] = {{0.9f, 0, 0.0f, 0}, {1.0f, 1, 0.0f, 5},  {3.5f, 3, 0.0f, 5},
+                 {6.2f, 6, 40.0f, 3}, {9.0f, 9, 0.0f, 3}, {12.0f, 9, 0.0f, 0}};
     for (const auto& s : steps) {
+        SCOPED_TRACE(s.distance);
+        g_Explosions.Clear();
+        g_Machine.m_SuperShotOrigin[0] = s.originX;
         g_Machine.m_SuperShotBurstDistance = s.distance;
         g_Machine.RenderSuperShot(0.01f);
-        EXPECT_EQ(g_Machine.m_SuperShotBurstsPlaced, s.placed) << "at " << s.distance;
+        EXPECT_EQ(g_Machine.m_SuperShotBurstsPlaced, s.placed);
         EXPECT_EQ(g_Machine.m_SuperShotBurstDue, 0);
+        const auto bursts = EffectsOf(g_Explosions);
+        EXPECT_EQ(bursts.size(), s.bursts);
+        for (const Effect& e : bursts)
+            EXPECT_EQ(e.type, 14);
     }
 }
 
