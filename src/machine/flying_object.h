@@ -25,11 +25,11 @@ enum FlyingObjectType : int32_t {
 
 struct CFlyingObject {
     Float3 m_Position{};
-    float m_Size = 2.0f;    // radius for the wall, block and mixer tests
-    Float3 m_Direction{};   // unit direction of motion
-    uint8_t m_Alive = 1;    // 0: removed at the end of the update step
+    float m_Size = 2.0f;   // radius for the wall, block and mixer tests
+    Float3 m_Direction{};  // unit direction of motion
+    uint8_t m_Alive = 1;   // 0: removed at the end of the update step
     int32_t m_Type = FLYING_MISSILE;
-    float m_Speed = 0.0f;   // units per second
+    float m_Speed = 0.0f;  // units per second
     // Mill: -1 when started at negative x, else 1. Bomber and plane: the sign of the direction's
     // x. Wave: 0, then 1 once it has hit a block, -1 on its way back. Ion beam: 2 while it
     // rises, 1, then 0 when it dies.

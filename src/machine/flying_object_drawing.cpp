@@ -16,9 +16,9 @@
 
 namespace {
 
-using math::Matrix;
 using gfx::RenderState;
 using gfx::TextureStageState;
+using math::Matrix;
 
 enum ModelId : int32_t {
     MODEL_MISSILE = 16,
@@ -262,10 +262,10 @@ void CMachine::RenderFlyingObjects() {
                 gfx::Material m = MachineMaterial(24);
                 // Five copies, the later ones trailing further behind the faster it rises.
                 for (int i = 0; i < 5; ++i) {
-                    SetWorld(device, Sc(2.0f * fieldScale, 2.0f, 1.0f) *
-                                         Tr(0.0f, m_Bob - 0.01f * static_cast<float>(i) * o.m_Speed,
-                                            0.0f) *
-                                         post);
+                    SetWorld(device,
+                             Sc(2.0f * fieldScale, 2.0f, 1.0f) *
+                                 Tr(0.0f, m_Bob - 0.01f * static_cast<float>(i) * o.m_Speed, 0.0f) *
+                                 post);
                     WithAlpha(m, o.m_PulseA * kFade[static_cast<std::size_t>(i)]);
                     Draw(device, MODEL_LINE, 0, m);
                 }
@@ -288,8 +288,8 @@ void CMachine::RenderFlyingObjects() {
                     // The core while the beam still rises.
                     SetWorld(device, Pitch(-kPi / 2.0f) * Roll(2.5f * age + kPi / 8.0f) * post);
                     Draw(device, MODEL_BEAM, 0, m);
-                    SetWorld(device, Sc(0.75f, 1.0f, 0.75f) * Pitch(-kPi / 2.0f) *
-                                         Roll(2.5f * age) * post);
+                    SetWorld(device,
+                             Sc(0.75f, 1.0f, 0.75f) * Pitch(-kPi / 2.0f) * Roll(2.5f * age) * post);
                     Draw(device, MODEL_BEAM, 0, m);
                     Draw(device, MODEL_BEAM, 0, m);
                 }
@@ -386,6 +386,7 @@ void CMachine::RenderSuperShot(float frameTime) {
         Models().DrawSubset(MODEL_RINGS, 0);
         SetWorld(*device, Sc(3.0f * c, 7.0f * c, 1.0f) * Roll(8.0f * c) * post);
         Models().DrawSubset(MODEL_RINGS, 0);
+        device->SetRenderState(RenderState::AlphaBlendEnable, 0);
     }
     PlaceSuperShotBursts();
 }

@@ -253,8 +253,7 @@ void CMachine::HitBlocks(CFlyingObject& o, float dt) {
 
     if (shellBlast) pass.ExplodeAround(shellCell);
     if (pushed != nullptr) PushBlock(*pushed);
-    if (pass.switchToPropagate != nullptr)
-        g_GameBlockField.PropagateSwitch(pass.switchToPropagate);
+    if (pass.switchToPropagate != nullptr) g_GameBlockField.PropagateSwitch(pass.switchToPropagate);
     if (type != FLYING_SHELL && pass.destroyed > 0) g_GameBlockField.Update(dt);
     for (int i = 0; i < pass.destroyed; ++i)
         g_GameBlockField.RemoveOneDestroyed();

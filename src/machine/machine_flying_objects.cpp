@@ -29,7 +29,7 @@ constexpr int kSoundBulletGone = 0;
 constexpr int kSoundMixerKilled = 1;
 constexpr int kSoundBlast = 21;
 constexpr uint32_t kBlastColour = 0xFFFF4400;
-constexpr float kFarAway = 350.0f;   // bombers and planes die beyond this distance
+constexpr float kFarAway = 350.0f;    // bombers and planes die beyond this distance
 constexpr float kMillGone = -141.0f;  // mills die below this y
 constexpr int kBoxLayer = 12;         // the plane's boxes start in this layer
 constexpr int kMaxBoxes = 2;
@@ -195,8 +195,8 @@ void CMachine::UpdateFlyingObjects(float dt) {
                 if (p[1] > 0.8f * h) {
                     const Float3 d = o.m_Direction;
                     const float turn = 1.85f * dt * o.m_Side;
-                    o.m_Direction = field::Normalised(
-                        {d[0] + d[1] * turn, d[1] - d[0] * turn, d[2]});
+                    o.m_Direction =
+                        field::Normalised({d[0] + d[1] * turn, d[1] - d[0] * turn, d[2]});
                 }
                 if (p[1] < kMillGone) {
                     kill(o);
@@ -303,8 +303,8 @@ void CMachine::UpdateFlyingObjects(float dt) {
             if (!killed) continue;
             mixer.m_Alive = 0;
             ++killedMixers;
-            g_Explosions.Create(EffectsDevice(), mixer.m_Position[0], mixer.m_Position[1], mixer.m_Position[2],
-                                0xFFFFBB00, 0, 0);
+            g_Explosions.Create(EffectsDevice(), mixer.m_Position[0], mixer.m_Position[1],
+                                mixer.m_Position[2], 0xFFFFBB00, 0, 0);
             g_Audio.Play(kSoundMixerKilled, false, true);
         }
         if (o.m_Alive != 0) {

@@ -66,8 +66,8 @@ void CMachine::UpdateWeapons(float dt) {
                 if (FirePressed()) {
                     Spawn(0.0f, 1.0f, 0.0f, x, y + 3.8f, z - 1.0f, FLYING_MISSILE);
                     // The exhaust: an emitter, so at half the point.
-                    m_Effects.Create(EffectsDevice(), x / 2.0f, (y - 13.3f) / 2.0f, (z - 1.0f) / 2.0f, 0xFFFF7700,
-                                     5, 0);
+                    m_Effects.Create(EffectsDevice(), x / 2.0f, (y - 13.3f) / 2.0f,
+                                     (z - 1.0f) / 2.0f, 0xFFFF7700, 5, 0);
                     --m_Ammo;
                 }
                 break;
@@ -79,11 +79,12 @@ void CMachine::UpdateWeapons(float dt) {
                     for (const float side : {-10.5f, 10.5f})
                         Spawn(0.0f, 1.0f, 0.0f, x + side, y + 5.5f, z - 2.7f, FLYING_BULLET);
                     for (const float side : {-10.5f, 10.5f})
-                        g_Explosions.Create(EffectsDevice(), x + side, y + 6.5f, z - 2.7f, kMuzzleFlashColour, 13,
-                                            2);
+                        g_Explosions.Create(EffectsDevice(), x + side, y + 6.5f, z - 2.7f,
+                                            kMuzzleFlashColour, 13, 2);
                     g_Audio.Play(kSoundMachineGun, false, true);
                     for (const float side : {-10.5f, 10.5f})
-                        g_Debris.Spawn(EffectsDevice(), x + side, y - 8.6f, z - 4.5f, 0xFFFFFFAA, 0, 0, 0, 5);
+                        g_Debris.Spawn(EffectsDevice(), x + side, y - 8.6f, z - 4.5f, 0xFFFFFFAA, 0,
+                                       0, 0, 5);
                     m_RecoilDirection = -1;
                     m_RecoilSpeed = 15.0f;
                     --m_Ammo;
@@ -136,16 +137,17 @@ void CMachine::FireGun() {
     };
     const Float3 muzzle = barrel(6.5f);
 
-    for (const Float3& offset : {Float3{0.0f, 0.0f, 0.0f}, Float3{-0.25f, 0.25f, 0.0f},
-                                 Float3{0.25f, 0.25f, 0.0f}}) {
+    for (const Float3& offset :
+         {Float3{0.0f, 0.0f, 0.0f}, Float3{-0.25f, 0.25f, 0.0f}, Float3{0.25f, 0.25f, 0.0f}}) {
         const Float3 at = Add(muzzle, offset);
         g_Explosions.Create(EffectsDevice(), at[0], at[1], at[2], kMuzzleFlashColour, 13, 2);
     }
     Spawn(d[0], d[1], d[2], muzzle[0], muzzle[1], muzzle[2], FLYING_SHELL);
     const Float3 smokeAt = barrel(5.5f);
-    m_Effects.CreateDirected(EffectsDevice(), smokeAt[0] / 2.0f, smokeAt[1] / 2.0f, smokeAt[2] / 2.0f, d[0], d[1],
-                             d[2], smoke, 6, 0);
-    g_Debris.Spawn(EffectsDevice(), muzzle[0], muzzle[1], muzzle[2] + 0.5f, kMuzzleFlashColour, 0, 0, 0, 6);
+    m_Effects.CreateDirected(EffectsDevice(), smokeAt[0] / 2.0f, smokeAt[1] / 2.0f,
+                             smokeAt[2] / 2.0f, d[0], d[1], d[2], smoke, 6, 0);
+    g_Debris.Spawn(EffectsDevice(), muzzle[0], muzzle[1], muzzle[2] + 0.5f, kMuzzleFlashColour, 0,
+                   0, 0, 6);
 
     // The kick: the last kick folds into the base angle, and the barrel swings clockwise again.
     m_RecoilDirection = -1;
@@ -172,7 +174,8 @@ void CMachine::StartSuperShot() {
     // shake that starts at 0 would never swing, so its count would never run down.
     if (m_ShakeDirection == 0.0f) m_ShakeDirection = 1.0f;
     g_Audio.Play(kSoundSuperShot, false, true);
-    g_Explosions.Create(EffectsDevice(), m_Position[0], m_Position[1], m_Position[2], 0xFFFFFFFF, 12, 0);
+    g_Explosions.Create(EffectsDevice(), m_Position[0], m_Position[1], m_Position[2], 0xFFFFFFFF,
+                        12, 0);
 }
 
 void CMachine::SweepFirstLayers() {
@@ -241,7 +244,8 @@ void CMachine::PlaceSuperShotBursts() {
                               Float3{1.0f, 1.0f, 0.0f}, Float3{1.0f, 0.1f, 0.0f}}) {
         const Float3 u = field::Normalised(ray);
         const Float3 at{o[0] + 8.0f * r * u[0], o[1] + 8.0f * r * u[1], o[2] + 8.0f * r * u[2]};
-        if (at[0] > -w && at[0] < w) g_Explosions.Create(EffectsDevice(), at[0], at[1], at[2], kMuzzleFlashColour, 14, 0);
+        if (at[0] > -w && at[0] < w)
+            g_Explosions.Create(EffectsDevice(), at[0], at[1], at[2], kMuzzleFlashColour, 14, 0);
     }
     m_SuperShotBurstDue = 0;
 }

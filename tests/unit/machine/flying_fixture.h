@@ -102,8 +102,8 @@ protected:
     static std::vector<Effect> EffectsOf(const CExplosionManager& manager) {
         std::vector<Effect> out;
         for (auto* node = manager.m_Effects.head; node != nullptr; node = node->next)
-            out.push_back({node->element->m_Type, node->element->m_Origin,
-                           node->element->m_Colour, node->element->m_Texture});
+            out.push_back({node->element->m_Type, node->element->m_Origin, node->element->m_Colour,
+                           node->element->m_Texture});
         return out;
     }
     // The debris bursts as (kind, position, colour).

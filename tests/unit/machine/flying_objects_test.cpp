@@ -24,9 +24,11 @@ TEST_F(FlyingObjects, SpawnGivesEachTypeItsSpeedSizeSoundAndStartState) {
         std::vector<int> sounds;
     };
     const Case cases[] = {
-        {FLYING_MISSILE, 75, 4, {18}}, {FLYING_SHELL, 150, 2, {19}}, {FLYING_BULLET, 200, 2, {}},
-        {FLYING_MILL, 150, 6, {10}},   {FLYING_BOMBER, 50, 30, {29}}, {FLYING_BOMB, 40, 3, {30}},
-        {FLYING_WAVE, 0, 3, {15}},     {FLYING_PLANE, 80, 30, {28}},  {FLYING_ION_BEAM, 1500, 3, {34}},
+        {FLYING_MISSILE, 75, 4, {18}},    {FLYING_SHELL, 150, 2, {19}},
+        {FLYING_BULLET, 200, 2, {}},      {FLYING_MILL, 150, 6, {10}},
+        {FLYING_BOMBER, 50, 30, {29}},    {FLYING_BOMB, 40, 3, {30}},
+        {FLYING_WAVE, 0, 3, {15}},        {FLYING_PLANE, 80, 30, {28}},
+        {FLYING_ION_BEAM, 1500, 3, {34}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -136,8 +138,8 @@ TEST_F(FlyingObjects, AShellBlowsUpTheHitBlockAndTheFiveAroundTheHitCell) {
     // Block (4, 6) is hit from below: (4, 5), (4, 7), (3, 6), (5, 6) and (4, 6) one layer
     // further go with it; the diagonal and the block two rows up stay.
     CBlock* hit = Place(0, 4, 6, 0);
-    const std::vector<CBlock*> around = {Place(0, 4, 5, 0), Place(0, 4, 7, 0, 3),
-                                         Place(0, 3, 6, 0), Place(0, 5, 6, 0), Place(0, 4, 6, 1)};
+    const std::vector<CBlock*> around = {Place(0, 4, 5, 0), Place(0, 4, 7, 0, 3), Place(0, 3, 6, 0),
+                                         Place(0, 5, 6, 0), Place(0, 4, 6, 1)};
     const std::vector<CBlock*> stay = {Place(0, 5, 5, 0), Place(0, 4, 4, 0), Place(0, 4, 6, 2)};
     // Inside the lower block's cell, 1 below the hit block's bottom edge at y 12.
     Launch(FLYING_SHELL, {-6.0f, 11.0f, 0.0f});

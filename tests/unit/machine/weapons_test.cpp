@@ -117,8 +117,16 @@ TEST_F(Weapons, EachWeaponsShotLaunchesItsObjectsWithTheirSoundAndTakesOneShot) 
          5,
          WEAPON_ION_CANNON,
          true},
-        {"the magnet has no shot: the press releases the balls", WEAPON_MAGNET, 0, 0.0f, 0.0f,
-         {}, {}, 0, WEAPON_MAGNET, true},
+        {"the magnet has no shot: the press releases the balls",
+         WEAPON_MAGNET,
+         0,
+         0.0f,
+         0.0f,
+         {},
+         {},
+         0,
+         WEAPON_MAGNET,
+         true},
         {"the last missile disarms the launcher in the same step",
          WEAPON_LAUNCHER,
          1,
@@ -161,8 +169,8 @@ TEST_F(Weapons, EachWeaponsShotLaunchesItsObjectsWithTheirSoundAndTakesOneShot) 
     }
 }
 
-void ExpectEffects(const std::vector<Effect>& actual,
-                   const std::vector<Effect>& expected, const char* what) {
+void ExpectEffects(const std::vector<Effect>& actual, const std::vector<Effect>& expected,
+                   const char* what) {
     ASSERT_EQ(actual.size(), expected.size()) << what;
     for (std::size_t i = 0; i < actual.size(); ++i) {
         SCOPED_TRACE(i);
@@ -186,8 +194,11 @@ TEST_F(Weapons, TheMuzzleEffectsExhaustSmokeAndSpentCasesOfEachShot) {
         std::vector<int> debrisKinds;
     };
     const std::vector<Case> cases = {
-        {"launcher: the exhaust below the mount", WEAPON_LAUNCHER, {},
-         {{5, {0.0f, (y - 13.3f) / 2.0f, -0.5f}, 0xFFFF7700, 0}}, {}},
+        {"launcher: the exhaust below the mount",
+         WEAPON_LAUNCHER,
+         {},
+         {{5, {0.0f, (y - 13.3f) / 2.0f, -0.5f}, 0xFFFF7700, 0}},
+         {}},
         {"gun: three flashes at the muzzle, smoke along the barrel, a shell case",
          WEAPON_GUN,
          {{13, {7.0f, y + 6.5f, -3.0f}, kFlash, 2},
@@ -393,8 +404,8 @@ TEST_F(SuperShot, AFullChargeTakesThePressInsteadOfTheWeaponAndShakesTheCamera) 
     EXPECT_EQ(g_Machine.m_SuperShotOrigin[0], 5.0f);
     EXPECT_EQ(ball->m_Stuck, 1);
     EXPECT_EQ(Sounds(), std::vector<int>{35});
-    ExpectEffects(EffectsOf(g_Explosions), {{12, {5.0f, g_Machine.m_Position[1], 0.0f}, 0xFFFFFFFF, 0}},
-                  "the white burst");
+    ExpectEffects(EffectsOf(g_Explosions),
+                  {{12, {5.0f, g_Machine.m_Position[1], 0.0f}, 0xFFFFFFFF, 0}}, "the white burst");
 
     // The shake: each return from the lower bound takes one from the count, the top bound
     // shrinking with the count squared.
@@ -487,7 +498,7 @@ TEST_F(SuperShot, TheDrawingPassFadesTheRingsAndPlacesUpToSevenRingsOfBursts) {
         int placed;
         float originX;
         std::size_t bursts;
-    } steps[] = {{0.9f, 0, 0.0f, 0}, {1.0f, 1, 0.0f, 5},  {3.5f, 3, 0.0f, 5},
+    } steps[] = {{0.9f, 0, 0.0f, 0},  {1.0f, 1, 0.0f, 5}, {3.5f, 3, 0.0f, 5},
                  {6.2f, 6, 40.0f, 3}, {9.0f, 9, 0.0f, 3}, {12.0f, 9, 0.0f, 0}};
     for (const auto& s : steps) {
         SCOPED_TRACE(s.distance);

@@ -40,11 +40,10 @@ inline gfx::PresentParameters ScreenParams() {
     return p;
 }
 
-// The text ".x" file of a model with kSubsetsPerModel one-triangle subsets whose normals carry
-// (list, id, subset).
-inline std::string TaggedModelFile(int list, int id) {
+// The text ".x" file of a model with `n` (kSubsetsPerModel unless given) one-triangle subsets
+// whose normals carry (list, id, subset).
+inline std::string TaggedModelFile(int list, int id, uint32_t n = kSubsetsPerModel) {
     std::ostringstream x;
-    const uint32_t n = kSubsetsPerModel;
     x << "xof 0303txt 0032\nMesh M {\n " << 3 * n << ";\n";
     for (uint32_t v = 0; v < 3 * n; ++v)
         x << " " << (v % 3) << ";" << (v % 3 == 2 ? 1 : 0) << ";0;" << (v + 1 < 3 * n ? "," : ";")
