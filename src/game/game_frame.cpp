@@ -28,6 +28,7 @@
 #include "game/startup_trace.h"
 #include "machine/laser_beams.h"
 #include "machine/machine.h"
+#include "machine/towers.h"
 #include "menus/menu.h"
 #include "menus/menu_actions.h"
 #include "platform/input/key_codes.h"
@@ -218,6 +219,7 @@ void CGameApp::UpdatePlayingStep(float step) {
     g_BallSet.Update(step);
     g_Debris.Update(m_pDevice, step);
     g_Explosions.Update(step);
+    g_Towers.Update(step);
     g_LaserBeams.Update(step);
     g_Messages.Update(step);
     g_Machine.UpdateBreakApart(step);
@@ -302,6 +304,7 @@ bool CGameApp::DrawFrame(float frameTime) {
         case GAME_STATE_EDITOR:
             g_Backdrop.Render(m_pDevice);
             g_Field.Render();
+            g_Towers.Render();
             break;
         default:
             break;
@@ -313,6 +316,7 @@ bool CGameApp::DrawFrame(float frameTime) {
 void CGameApp::DrawPlayingScene(float frameTime) {
     g_Backdrop.Render(m_pDevice);
     g_Field.Render();
+    g_Towers.Render();
     g_BallSet.Render(frameTime);
     g_Debris.Render(m_pDevice);
     g_GameBlockField.Render(frameTime);
@@ -320,6 +324,7 @@ void CGameApp::DrawPlayingScene(float frameTime) {
     // The point-sprite effects last, with software vertex processing.
     m_pDevice->SetSoftwareVertexProcessing(true);
     g_Machine.m_Effects.Render(m_pDevice);
+    g_LaserBeams.Render(m_pDevice);
     g_Explosions.Render(m_pDevice);
     m_pDevice->SetSoftwareVertexProcessing(false);
     if (g_GameProgress.m_IntroFlight == 0) FollowCameraTarget(frameTime);

@@ -25,7 +25,9 @@
 #include "game/overlays.h"
 #include "game/scene_camera.h"
 #include "game/startup_trace.h"
+#include "machine/laser_beams.h"
 #include "machine/machine.h"
+#include "machine/towers.h"
 #include "menus/menu.h"
 #include "menus/menu_actions.h"
 #include "platform/os/clock.h"
@@ -63,6 +65,7 @@ bool CGameApp::Start(const GameRunOptions& options, int& exitCode) {
     if (!settingsLoaded) settingsLoaded = g_GameFiles.LoadSettingsV1("config.cfg");
     game::TraceStep(settingsLoaded ? "settings loaded" : "settings missing");
     if (options.windowed) m_bWindowed = true;
+    m_OnSplashPass = options.onSplashPass;
     // 6. Window, display modes and device; their failures have shown their messages.
     const int created = options.headless ? CreateHeadless(settingsLoaded) : Create(settingsLoaded);
     game::TraceStep("window and device");
@@ -162,6 +165,7 @@ bool CGameApp::OneTimeInit() {
     g_GameBlockField.LoadMeshes();
     game::TraceStep("block meshes");
     LoadingStep(6);
+    g_Towers.Init();
     // The effects turn with the scene; the splinters are models of the machine's list.
     SetEffectsScene(
         {SceneRotation, [](int32_t id, uint32_t subset) { g_SceneModels.DrawSubset(id, subset); }});
@@ -169,6 +173,7 @@ bool CGameApp::OneTimeInit() {
     g_Machine.m_Effects.CreateVertexBuffer(m_pDevice);
     LoadingStep(7);
     LoadingStep(8);
+    g_LaserBeams.Init(m_pDevice);
     LoadingStep(9);
     g_Audio.Init(m_Window);
     g_Audio.SetVolume(g_Audio.m_MusicVolume, true);
@@ -233,8 +238,10 @@ void CGameApp::Shutdown() {
     g_BallSet.Release();
     g_Debris.Release();
     g_GameBlockField.Release();
+    g_Towers.Release();
     g_Explosions.Destroy();
     g_Machine.m_Effects.Destroy();
+    g_LaserBeams.Destroy();
     g_Messages.Release();
     game::TraceStep("release block field");
     g_Input.ReleaseMouse();

@@ -12,42 +12,20 @@
 #include "framework/font.h"
 #include "game/game_progress.h"
 #include "game/scene_camera.h"
+#include "game/static_objects.h"
 #include "machine/bonus_manager.h"
 #include "machine/machine.h"
 #include "machine/mixer_manager.h"
 #include "machine/towers.h"
 
+// The game's own objects, in their order.
 ScenePreviewObjects::ScenePreviewObjects() {
-    g_GameBlockFieldObject.Construct();
-    g_GameFilesObject.Construct();
-    g_FieldObject.Construct();
-    g_TowersObject.Construct();
-    g_MachineObject.Construct();
-    g_EditorObject.Construct();
-    g_BallSetObject.Construct();
-    g_MixersObject.Construct();
-    g_BonusesObject.Construct();
-    g_DebrisObject.Construct();
-    g_ExplosionsObject.Construct();
-    g_GameProgressObject.Construct();
-    g_FontObject.Construct();
+    game::ConstructStaticObjects();
 }
 
 ScenePreviewObjects::~ScenePreviewObjects() {
     g_GameBlockField.Clear();
-    g_FontObject.Destroy();
-    g_GameProgressObject.Destroy();
-    g_ExplosionsObject.Destroy();
-    g_DebrisObject.Destroy();
-    g_BonusesObject.Destroy();
-    g_MixersObject.Destroy();
-    g_BallSetObject.Destroy();
-    g_EditorObject.Destroy();
-    g_MachineObject.Destroy();
-    g_TowersObject.Destroy();
-    g_FieldObject.Destroy();
-    g_GameFilesObject.Destroy();
-    g_GameBlockFieldObject.Destroy();
+    game::DestroyStaticObjects();
 }
 
 bool LoadScenePreviewResources() {

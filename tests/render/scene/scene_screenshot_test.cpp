@@ -106,9 +106,9 @@ protected:
         std::string error;
         device = gfx::GlDevice::CreateOffscreen(1024, 768, &error);
         ASSERT_NE(device, nullptr) << error;
-        app.m_pDevice = device.get();
-        app.m_GameState = GAME_STATE_PLAYING;
         objects = std::make_unique<ScenePreviewObjects>();
+        g_GameApp.m_pDevice = device.get();
+        g_GameApp.m_GameState = GAME_STATE_PLAYING;
         EXPECT_TRUE(LoadScenePreviewResources());
         // Only the level-page previews may be missing (the level packs come separately).
         for (const std::string& m : messages)
@@ -118,8 +118,8 @@ protected:
     }
     void TearDown() override {
         ReleaseScenePreviewResources();
+        g_GameApp.m_pDevice = nullptr;
         objects.reset();
-        app.m_pDevice = nullptr;
         device.reset();
         std::error_code ignored;
         fs::remove_all(levelFolder, ignored);
@@ -188,7 +188,6 @@ protected:
         return colours.size();
     }
 
-    CGameApp app;
     std::unique_ptr<gfx::GlDevice> device;
     std::unique_ptr<ScenePreviewObjects> objects;
     std::vector<std::string> messages;

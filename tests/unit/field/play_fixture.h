@@ -11,11 +11,13 @@
 
 #include "effects/debris.h"
 #include "effects/explosion_manager.h"
+#include "effects/message_list.h"
 #include "field/ball_set.h"
 #include "field/block_field.h"
 #include "field/block_style.h"
 #include "field/field.h"
 #include "framework/audio.h"
+#include "game/game_app.h"
 #include "game/game_progress.h"
 #include "machine/bonus_manager.h"
 #include "machine/machine.h"
@@ -33,6 +35,8 @@ protected:
         previousClock = os::SetClockSource(&clock);
         clock.SetSeconds(10.0);
         previousSink = os::SetMessageBoxSink([](const os::MessageBoxCall&) {});
+        g_GameAppObject.Construct();  // the level's end reads the pack folders
+        g_MessagesObject.Construct();
         g_FieldObject.Construct();
         g_Field.LayoutFromSize(10, 10);
         g_GameBlockFieldObject.Construct();
@@ -68,6 +72,8 @@ protected:
         g_MachineObject.Destroy();
         g_GameBlockFieldObject.Destroy();
         g_FieldObject.Destroy();
+        g_MessagesObject.Destroy();
+        g_GameAppObject.Destroy();
         os::SetMessageBoxSink(previousSink);
         os::SetClockSource(previousClock);
     }

@@ -353,7 +353,8 @@ TEST_F(BlockDrawingTest, StatesAreSetAndRestoredAlsoOnTheFrameTheLevelCompletes)
     EXPECT_FLOAT_EQ(g_GameProgress.m_LevelEndCountdown, 4.0f);
     EXPECT_EQ(g_GameBlockField.m_BlocksLeft, 0);
 
-    const gfx::DeviceState& at = Draws().at(0).state;
+    const auto draws = Draws();
+    const gfx::DeviceState& at = draws.at(0).state;
     EXPECT_EQ(at.Get(gfx::RenderState::CullMode), static_cast<uint32_t>(gfx::Cull::CCW));
     EXPECT_TRUE(at.IsOn(gfx::RenderState::SpecularEnable));
     EXPECT_TRUE(at.IsOn(gfx::RenderState::NormalizeNormals));

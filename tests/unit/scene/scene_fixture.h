@@ -155,8 +155,8 @@ protected:
 
     ScratchFolder scratch;
     gfx::RecordingDevice device{ScreenParams()};
-    CGameApp app;
-    ScenePreviewObjects objects;
+    ScenePreviewObjects objects;  // the game's objects, the application among them
+    CGameApp& app = g_GameApp;
     std::map<const gfx::Texture*, std::string> pathOf;
     std::vector<std::string> messages;
 
