@@ -261,11 +261,11 @@ TEST_F(FlyingObjects, TheBomberDropsBombsOnlyOverTheFieldAndABombBlowsUpAtThePla
     bomber->m_Position = {-300.0f, 0.0f, -65.0f};  // no more bombs
     float t = 0.0f;
     while (Objects().size() > 1 && t < 3.0f) {
-        Fly(0.02f);
-        t += 0.02f;
         if (t > 0.5f) {
             EXPECT_EQ(bomb->m_BombScale, 1.0f) << "grown in half a second";
         }
+        Fly(0.02f);
+        t += 0.02f;
     }
     EXPECT_NEAR(t, 58.2f / 40.0f, 0.03f) << "it falls from -58.2 at 40 per second";
     EXPECT_EQ(Sounds(), std::vector<int>{21});
