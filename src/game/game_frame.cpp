@@ -247,6 +247,7 @@ void CGameApp::ResetLostDevice() {
     if (gfx::Succeeded(m_pDevice->BeginScene())) m_pDevice->EndScene();
     m_pDevice->Present();
     if (g_pTextFont) g_pTextFont->CreateDrawResources();
+    g_Machine.InitMaterials();
     g_GameBlockField.ResetStyle237Materials();
     CloneDeviceMeshes();
     g_Input.SetMouseExclusive(true);
@@ -320,6 +321,9 @@ void CGameApp::DrawPlayingScene(float frameTime) {
     g_BallSet.Render(frameTime);
     g_Debris.Render(m_pDevice);
     g_GameBlockField.Render(frameTime);
+    g_Machine.Render(frameTime);
+    g_Machine.RenderBreakApart(frameTime);
+    g_Machine.RenderShield();
     g_Messages.Draw();
     // The point-sprite effects last, with software vertex processing.
     m_pDevice->SetSoftwareVertexProcessing(true);

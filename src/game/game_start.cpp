@@ -119,8 +119,9 @@ void CGameApp::ConnectTextureSet() {
     context.pumpEvents = [this] {
         int exitCode = 0;
         PumpMessages(exitCode);
-        os::Sleep(
-            1);  // the splash waits on the clock: give the time back (and a virtual clock moves)
+        // The splash waits on the clock: give the time back (and a virtual clock moves on).
+        os::Sleep(1);
+        if (m_OnSplashPass) m_OnSplashPass();
     };
     context.pollInput = [] {
         g_Input.PollKeyboard();
@@ -157,7 +158,7 @@ bool CGameApp::OneTimeInit() {
     g_GameProgress.ReadTextTables(m_bEnglish != 0);
     game::TraceStep("text tables");
     ResetSceneLight();
-    LoadSceneModels();
+    g_Machine.LoadModels();
     g_pMenu->BuildMenus();
     g_BallSet.Init();
     game::TraceStep("scene models and balls");
@@ -167,8 +168,9 @@ bool CGameApp::OneTimeInit() {
     LoadingStep(6);
     g_Towers.Init();
     // The effects turn with the scene; the splinters are models of the machine's list.
-    SetEffectsScene(
-        {SceneRotation, [](int32_t id, uint32_t subset) { g_SceneModels.DrawSubset(id, subset); }});
+    SetEffectsScene({SceneRotation, [](int32_t id, uint32_t subset) {
+                         g_Machine.m_Models.DrawSubset(id, subset);
+                     }});
     g_Explosions.CreateVertexBuffer(m_pDevice);
     g_Machine.m_Effects.CreateVertexBuffer(m_pDevice);
     LoadingStep(7);
@@ -195,12 +197,12 @@ bool CGameApp::OneTimeInit() {
 
 void CGameApp::ReleaseDeviceMeshes() {
     g_GameBlockField.m_Meshes.ReleaseDeviceMeshes();
-    g_SceneModels.ReleaseDeviceMeshes();
+    g_Machine.m_Models.ReleaseDeviceMeshes();
 }
 
 void CGameApp::CloneDeviceMeshes() {
     g_GameBlockField.m_Meshes.CloneAllToDevice();
-    g_SceneModels.CloneAllToDevice();
+    g_Machine.m_Models.CloneAllToDevice();
 }
 
 void CGameApp::RestoreAll() {
@@ -238,6 +240,7 @@ void CGameApp::Shutdown() {
     g_BallSet.Release();
     g_Debris.Release();
     g_GameBlockField.Release();
+    g_Machine.Release();
     g_Towers.Release();
     g_Explosions.Destroy();
     g_Machine.m_Effects.Destroy();
@@ -249,7 +252,6 @@ void CGameApp::Shutdown() {
     game::TraceStep("release input");
     g_Audio.Shutdown();
     game::TraceStep("release audio");
-    g_SceneModels.DestroyAll();
     g_Font.ReleaseAll();
     if (g_pTextFont) {
         g_pTextFont->ReleaseDrawResources();

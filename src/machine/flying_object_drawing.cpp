@@ -20,51 +20,15 @@ using gfx::RenderState;
 using gfx::TextureStageState;
 using math::Matrix;
 
-enum ModelId : int32_t {
-    MODEL_MISSILE = 16,
-    MODEL_SHELL = 17,
-    MODEL_BULLET = 18,
-    MODEL_MILL = 19,
-    MODEL_BOMBER = 20,
-    MODEL_BOMB = 21,
-    MODEL_LINE = 22,
-    MODEL_PLANE = 23,
-    MODEL_CHUTE = 24,
-    MODEL_BEAM = 30,
-    MODEL_RINGS = 31,
-};
 constexpr int32_t kBoxMesh = 61;  // of the block meshes
 
-// The models come from the machine's model list.
+// The models and colour materials are the machine's.
 CMeshList& Models() {
-    return g_SceneModels;
+    return g_Machine.m_Models;
 }
 
-// The machine's colour materials that the flying objects use, by their index in the machine's
-// table.
 gfx::Material MachineMaterial(int index) {
-    switch (index) {
-        case 6:
-            return field::ColourMaterial(0xFFFF2200);
-        case 10:
-            return field::ColourMaterial(0xFFFFFF00);
-        case 20:
-            return field::ColourMaterial(0xFFFF0000);
-        case 22:
-            return field::ColourMaterial(0xFFFFDD00);
-        case 23:
-            return field::ColourMaterial(0xFF222222);
-        case 24:
-            return field::ColourMaterial(0x88FFFFFF);
-        case 27:
-            return field::ColourMaterial(0xFF0000FF);
-        case 28:
-            return field::ColourMaterial(0xFF111111);
-        case 30:
-            return field::ColourMaterial(0x0000FFFF);
-        default:  // 18, 19: white
-            return field::ColourMaterial(0xFFFFFFFF);
-    }
+    return g_Machine.m_Materials[static_cast<std::size_t>(index)];
 }
 
 // The falling-bonus palette entries of the mill (specular 0.25).
@@ -166,13 +130,13 @@ void DrawBomber(gfx::Device& device, const Matrix& world) {
     SetWorld(device, world);
     const gfx::Material white = MachineMaterial(19);
     device.SetTexture(0, g_Font.m_pAirplane.get());
-    Draw(device, MODEL_BOMBER, 0, white);
-    Draw(device, MODEL_BOMBER, 1, white);
+    Draw(device, MODEL_AIRPLANE, 0, white);
+    Draw(device, MODEL_AIRPLANE, 1, white);
     device.SetTexture(0, g_Font.m_pCabin.get());
-    Draw(device, MODEL_BOMBER, 2, white);
+    Draw(device, MODEL_AIRPLANE, 2, white);
     device.SetTexture(0, nullptr);
-    Draw(device, MODEL_BOMBER, 3, MachineMaterial(20));
-    Draw(device, MODEL_BOMBER, 4, MachineMaterial(22));
+    Draw(device, MODEL_AIRPLANE, 3, MachineMaterial(20));
+    Draw(device, MODEL_AIRPLANE, 4, MachineMaterial(22));
 }
 
 void DrawBomb(gfx::Device& device, const Matrix& world) {
@@ -190,18 +154,18 @@ void DrawPlane(gfx::Device& device, const Matrix& pre, float sway, const Matrix&
     const gfx::Material white = MachineMaterial(19);
     device.SetTexture(0, g_Font.m_pAirplane.get());
     for (uint32_t s : {1u, 2u, 6u, 7u, 9u, 10u})
-        Draw(device, MODEL_PLANE, s, white);
+        Draw(device, MODEL_AIRPLANE_1, s, white);
     device.SetTexture(0, g_Font.m_pCabin.get());
-    Draw(device, MODEL_PLANE, 8, white);
+    Draw(device, MODEL_AIRPLANE_1, 8, white);
     device.SetTexture(0, nullptr);
-    Draw(device, MODEL_PLANE, 0, white);
-    Draw(device, MODEL_PLANE, 4, white);
-    Draw(device, MODEL_PLANE, 3, MachineMaterial(22));
+    Draw(device, MODEL_AIRPLANE_1, 0, white);
+    Draw(device, MODEL_AIRPLANE_1, 4, white);
+    Draw(device, MODEL_AIRPLANE_1, 3, MachineMaterial(22));
     const gfx::Material red = MachineMaterial(20);
     for (float side : {-13.0f, 13.0f}) {
         SetWorld(device, pre * Yaw(spin) * Tr(side, 0.0f, 0.0f) * Yaw(sway) *
                              Tr(0.0f, -17.5f, -2.5f) * heading * post);
-        Draw(device, MODEL_PLANE, 5, red);
+        Draw(device, MODEL_AIRPLANE_1, 5, red);
     }
 }
 
@@ -231,9 +195,9 @@ void CMachine::RenderFlyingObjects() {
         SetWorld(device, post);
         switch (o.m_Type) {
             case FLYING_MISSILE:
-                Draw(device, MODEL_MISSILE, 0, MachineMaterial(6));
-                Draw(device, MODEL_MISSILE, 1, MachineMaterial(6));
-                Draw(device, MODEL_MISSILE, 2, MachineMaterial(18));
+                Draw(device, MODEL_SINGLE_MISSILE, 0, MachineMaterial(6));
+                Draw(device, MODEL_SINGLE_MISSILE, 1, MachineMaterial(6));
+                Draw(device, MODEL_SINGLE_MISSILE, 2, MachineMaterial(18));
                 break;
             case FLYING_SHELL:
                 Draw(device, MODEL_SHELL, 0, MachineMaterial(18));
@@ -350,11 +314,11 @@ void CMachine::RenderObjectModel(float x, float y, float z, int type, float scal
             SetWorld(device, pre * Pitch(-kPi / 2.0f) * Ypr(0.0f, 2.0f * a, 2.0f * a + kPi / 2.0f) *
                                  Tr(0.0f, 0.0f, -3.25f) * post);
             g_Font.SetTextureCell(0.125f, 0.0f, 0.0f);
-            Draw(device, MODEL_CHUTE, 0, MachineMaterial(19));
-            Draw(device, MODEL_CHUTE, 3, MachineMaterial(19));
-            Draw(device, MODEL_CHUTE, 1, MachineMaterial(20));
-            Draw(device, MODEL_CHUTE, 2, MachineMaterial(27));
-            Draw(device, MODEL_CHUTE, 4, MachineMaterial(28));
+            Draw(device, MODEL_PARACHUTE, 0, MachineMaterial(19));
+            Draw(device, MODEL_PARACHUTE, 3, MachineMaterial(19));
+            Draw(device, MODEL_PARACHUTE, 1, MachineMaterial(20));
+            Draw(device, MODEL_PARACHUTE, 2, MachineMaterial(27));
+            Draw(device, MODEL_PARACHUTE, 4, MachineMaterial(28));
             break;
         }
         default:

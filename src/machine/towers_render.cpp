@@ -9,6 +9,7 @@
 #include "framework/font.h"
 #include "game/game_progress.h"
 #include "game/scene_camera.h"
+#include "machine/machine.h"
 #include "machine/towers.h"
 
 namespace {
@@ -83,14 +84,14 @@ void CTowers::Render() {
         const math::Matrix place = Translation(x, g.y, -23.5f) * scene;
         world(turn * place);
         device->SetTexture(0, base);
-        g_SceneModels.DrawSubset(kHeadModel, 0);
-        g_SceneModels.DrawSubset(kHeadModel, 2);
+        g_Machine.m_Models.DrawSubset(kHeadModel, 0);
+        g_Machine.m_Models.DrawSubset(kHeadModel, 2);
         device->SetTexture(0, nullptr);
         device->SetMaterial(field::ColourMaterial(kTowerRed));
-        g_SceneModels.DrawSubset(kHeadModel, 1);
+        g_Machine.m_Models.DrawSubset(kHeadModel, 1);
         world(RotationZ(m_RadarAngle) * Translation(4.1f, 6.2f, 0.0f) * turn * place);
         device->SetTexture(0, g_Font.m_pRadar.get());
-        g_SceneModels.DrawSubset(kHeadModel, 3);
+        g_Machine.m_Models.DrawSubset(kHeadModel, 3);
     };
     drawHead(RotationX(Acos(m_AimRight[2]) - kPi / 2) * RotationZ(Acos(m_AimRight[1]) + kPi),
              g.rightX);
@@ -100,14 +101,14 @@ void CTowers::Render() {
     const auto drawBody = [&](float x) {
         world(Translation(x, g.y, -5.0f) * scene);
         device->SetTexture(0, base);
-        g_SceneModels.DrawSubset(kBodyModel, 0);
+        g_Machine.m_Models.DrawSubset(kBodyModel, 0);
         device->SetTexture(0, nullptr);
-        g_SceneModels.DrawSubset(kBodyModel, 1);
+        g_Machine.m_Models.DrawSubset(kBodyModel, 1);
     };
     const float scaleY = g_Field.m_ScaleY;
     world(Scaling(1.0f, scaleY, 1.0f) * Translation(g.leftX, g.y + 4.0f, 7.0f) * scene);
     device->SetTexture(0, base);
-    g_SceneModels.DrawSubset(kBaseModel, 0);
+    g_Machine.m_Models.DrawSubset(kBaseModel, 0);
     drawBody(g.leftX);
 
     math::Matrix turnRound;
@@ -115,7 +116,7 @@ void CTowers::Render() {
     world(Scaling(1.0f, scaleY, 1.0f) * turnRound * Translation(g.rightX, g.y + 4.0f, -9.5f) *
           scene);
     device->SetTexture(0, base);
-    g_SceneModels.DrawSubset(kBaseModel, 0);
+    g_Machine.m_Models.DrawSubset(kBaseModel, 0);
     drawBody(g.rightX);
 
     device->SetTexture(0, nullptr);

@@ -63,7 +63,7 @@ protected:
         // The plane has eleven parts.
         scratch.Write(os::NormalizePath(kSceneModelFiles[23]),
                       scenetest::TaggedModelFile(kSceneList, 23, 12));
-        ASSERT_TRUE(LoadSceneModels());
+        ASSERT_TRUE(g_Machine.LoadModels());
         device.ClearRecording();
     }
 
