@@ -26,6 +26,7 @@
 #include "game/overlays.h"
 #include "game/scene_camera.h"
 #include "game/startup_trace.h"
+#include "machine/bonus_manager.h"
 #include "machine/laser_beams.h"
 #include "machine/machine.h"
 #include "machine/towers.h"
@@ -218,6 +219,7 @@ void CGameApp::UpdatePlayingStep(float step) {
     g_GameProgress.Update(step, g_GameProgress.m_IntroFlight);
     g_BallSet.Update(step);
     g_Debris.Update(m_pDevice, step);
+    g_Bonuses.Update(step, false);
     g_Explosions.Update(step);
     g_Towers.Update(step);
     g_LaserBeams.Update(step);
@@ -248,6 +250,7 @@ void CGameApp::ResetLostDevice() {
     m_pDevice->Present();
     if (g_pTextFont) g_pTextFont->CreateDrawResources();
     g_Machine.InitMaterials();
+    g_Bonuses.InitColourMaterials();
     g_GameBlockField.ResetStyle237Materials();
     CloneDeviceMeshes();
     g_Input.SetMouseExclusive(true);
@@ -323,6 +326,8 @@ void CGameApp::DrawPlayingScene(float frameTime) {
     g_GameBlockField.Render(frameTime);
     g_Machine.Render(frameTime);
     g_Machine.RenderBreakApart(frameTime);
+    g_Font.DrawShadows(m_pDevice);
+    g_Bonuses.Render(m_pDevice);
     g_Machine.RenderShield();
     g_Messages.Draw();
     // The point-sprite effects last, with software vertex processing.

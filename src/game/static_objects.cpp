@@ -64,6 +64,7 @@ const StaticEntry kStaticObjects[] = {
     ZL_STATIC_ENTRY(g_GameBlockField),
     ZL_STATIC_ENTRY(g_Mixers),
     ZL_STATIC_ENTRY(g_Bonuses),
+    ZL_STATIC_ENTRY(g_ShowcaseBonuses),
     ZL_STATIC_ENTRY(g_Debris),
     ZL_STATIC_ENTRY(g_Explosions),
     ZL_STATIC_ENTRY(g_Messages),
