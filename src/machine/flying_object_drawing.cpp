@@ -7,11 +7,11 @@
 
 #include "effects/explosion_manager.h"
 #include "field/block_field.h"
-#include "field/device_material.h"
 #include "field/field.h"
 #include "field/scene_models.h"
 #include "framework/font.h"
 #include "game/scene_camera.h"
+#include "machine/bonus_manager.h"
 #include "machine/machine.h"
 
 namespace {
@@ -31,11 +31,11 @@ gfx::Material MachineMaterial(int index) {
     return g_Machine.m_Materials[static_cast<std::size_t>(index)];
 }
 
-// The falling-bonus palette entries of the mill (specular 0.25).
-gfx::Material Palette(uint32_t argb) {
-    return field::ToDeviceMaterial(field::MaterialFromArgb(argb, 0.25f));
+// The mill is coloured from the falling bonuses' palette.
+const gfx::Material& Palette(int index) {
+    return g_Bonuses.m_Palette[static_cast<std::size_t>(index)];
 }
-constexpr uint32_t kP1 = 0xFFFFFF00, kP3 = 0xFFFF0000, kP4 = 0xFF0000FF, kP15 = 0xFFFFFFFF;
+constexpr int kP1 = 1, kP3 = 3, kP4 = 4, kP15 = 15;
 
 Matrix Ypr(float yaw, float pitch, float roll) {
     Matrix m;

@@ -169,9 +169,7 @@ public:
     uint32_t ApplyBonus(uint8_t kind);
 
     // --- Flying objects: launched by caught bonuses and the bonus manager's plane. ---
-    // Declared here for the bonuses until the flying objects are built (weapons branch, which
-    // owns the definition; machine_flying_objects.cpp holds a stand-in that only records the
-    // object). Launches an object of `type` (0..8) at `position` along `direction`.
+    // Spawn with the direction and the position as vectors (machine_spawn.cpp).
     void Spawn(const Float3& direction, const Float3& position, int32_t type);
 
     Float3 m_Position{};  // centre; y and z stay fixed during play, x moves

@@ -9,6 +9,7 @@
 
 #include "field/field.h"
 #include "game/scene_camera.h"
+#include "machine/bonus_manager.h"
 #include "machine/machine.h"
 #include "platform/os/paths.h"
 #include "unit/scene/scene_fixture.h"
@@ -64,6 +65,7 @@ protected:
         scratch.Write(os::NormalizePath(kSceneModelFiles[23]),
                       scenetest::TaggedModelFile(kSceneList, 23, 12));
         ASSERT_TRUE(g_Machine.LoadModels());
+        g_Bonuses.InitColourMaterials();
         device.ClearRecording();
     }
 
