@@ -212,19 +212,35 @@ void CGameApp::HandleFrameKeys() {
     if (g_Input.KeyRepeat(KEY_F7)) g_Audio.SwitchTune();
 }
 
+namespace {
+// One component's update in a fixed step.
+struct UpdateStep {
+    const char* name;
+    void (*run)(float step);
+};
+
+// The updates of one fixed step, in their order.
+const UpdateStep kUpdateSteps[] = {
+    {"block field", [](float s) { g_GameBlockField.Update(s); }},
+    {"machine", [](float s) { g_Machine.Update(s); }},
+    {"game progress", [](float s) { g_GameProgress.Update(s, g_GameProgress.m_IntroFlight); }},
+    {"ball set", [](float s) { g_BallSet.Update(s); }},
+    {"debris", [](float s) { g_Debris.Update(g_GameApp.m_pDevice, s); }},
+    {"bonuses", [](float s) { g_Bonuses.Update(s, false); }},
+    {"explosions", [](float s) { g_Explosions.Update(s); }},
+    {"towers", [](float s) { g_Towers.Update(s); }},
+    {"laser beams", [](float s) { g_LaserBeams.Update(s); }},
+    {"messages", [](float s) { g_Messages.Update(s); }},
+    {"machine break-apart", [](float s) { g_Machine.UpdateBreakApart(s); }},
+};
+}  // namespace
+
 void CGameApp::UpdatePlayingStep(float step) {
     game::TraceStep("update step");
-    g_GameBlockField.Update(step);
-    g_Machine.Update(step);
-    g_GameProgress.Update(step, g_GameProgress.m_IntroFlight);
-    g_BallSet.Update(step);
-    g_Debris.Update(m_pDevice, step);
-    g_Bonuses.Update(step, false);
-    g_Explosions.Update(step);
-    g_Towers.Update(step);
-    g_LaserBeams.Update(step);
-    g_Messages.Update(step);
-    g_Machine.UpdateBreakApart(step);
+    for (const UpdateStep& update : kUpdateSteps) {
+        game::TraceStep(update.name);
+        update.run(step);
+    }
 }
 
 void CGameApp::RunUpdateSteps(float frameTime) {
