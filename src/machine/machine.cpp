@@ -166,6 +166,7 @@ void CMachine::Update(float dt) {
 
     // 9.-10.
     UpdateBodyAnimations(dt);
+    UpdateRecoilAndBarrel(dt);
     m_Clock += dt;
     UpdateFlyingObjects(dt);
     m_Effects.Update(dt);

@@ -39,6 +39,8 @@ public:
     };
 
     static constexpr float kPi = 3.14159265358979f;
+    // m_IonTargetY when no block stands above the machine.
+    static constexpr float kNoIonTarget = 1000.0f;
     // The body tilt returns towards 0 at this rate while nothing moves the machine.
     static constexpr float kTiltReturnRate = 0.5f;
 
@@ -96,6 +98,28 @@ public:
     // The fire input's press query: the first mouse button, else the Space key.
     static bool FirePressed();
 
+    // --- Weapons, super shot and flying objects (machine_weapons.cpp, machine_spawn.cpp,
+    // machine_flying_objects.cpp, flying_object_drawing.cpp). ---
+    // The fire input's repeat query (machine gun): the first mouse button every 0.2 s, else the
+    // Space key every 0.2 s.
+    static bool FireRepeat();
+    // Launches a flying object of the type (FlyingObjectType, 0..8) at (x, y, z) along the
+    // normalised direction (dx, dy, dz) and plays its sound.
+    void Spawn(float dx, float dy, float dz, float x, float y, float z, int type);
+    // The weapon models' recoil and the gun barrel's kick and return (part of step 9).
+    void UpdateRecoilAndBarrel(float dt);
+    // The super shot's part of the machine's drawing, every frame while the camera shakes: the
+    // rings' alpha, the rings (with a device) and the rays of fire bursts (always).
+    void RenderSuperShot(float frameTime);
+    // Draws every flying object; the machine's drawing calls it first.
+    void RenderFlyingObjects();
+    // A help-page picture of the type 3, 4, 5, 7 or 8 (a parachute box) at (x, y, z), scaled;
+    // the last argument is passed by the callers and not used.
+    void RenderObjectModel(float x, float y, float z, int type, float scale, float unused);
+    // The bonus of a parachute box: a kind 0..28 drawn by the kind's odds, never Next (it gives
+    // the machine gun), S.Ball, Decr., Sp. Down, N.Ball, Cr.Ball, Doub.Ball or Battery.
+    static int32_t ChooseBoxBonus();
+
     // --- Models, materials and drawing (machine_models.cpp, machine_render.cpp,
     // machine_shield.cpp, machine_break_apart.cpp). ---
     static constexpr int kMaterialCount = 34;
@@ -118,8 +142,6 @@ public:
     void Render(float frameTime);
     // The six shield bars from beside the machine to the walls while the shield runs.
     void RenderShield();
-    // The flying objects of m_FlyingObjects (machine_flying_objects_render.cpp).
-    void RenderFlyingObjects();
     // The pieces of the machine while it breaks apart and its value is not negative.
     void RenderBreakApart(float frameTime);
 
@@ -127,9 +149,6 @@ public:
     CMeshList m_Models;
 
 private:
-    // The super shot's rings and rays of fire bursts while the camera shakes
-    // (machine_super_shot_render.cpp).
-    void RenderSuperShot(float frameTime);
     void RenderWeaponMount(gfx::Device& device);
     // The ion cannon's strip up to the lowest block above the machine.
     void RenderAimingLine(gfx::Device& device);
@@ -150,9 +169,7 @@ public:
     uint32_t ApplyBonus(uint8_t kind);
 
     // --- Flying objects: launched by caught bonuses and the bonus manager's plane. ---
-    // Declared here for the bonuses until the flying objects are built (weapons branch, which
-    // owns the definition; machine_flying_objects.cpp holds a stand-in that only records the
-    // object). Launches an object of `type` (0..8) at `position` along `direction`.
+    // Spawn with the direction and the position as vectors (machine_spawn.cpp).
     void Spawn(const Float3& direction, const Float3& position, int32_t type);
 
     Float3 m_Position{};  // centre; y and z stay fixed during play, x moves
@@ -248,6 +265,24 @@ private:
 
     void UpdateMovement(float dt);
     void UpdateWidthAnimation(float dt);
+
+    // Weapons and the super shot (machine_weapons.cpp).
+    void FireGun();
+    void StartSuperShot();
+    // Every block of layers 0 and 1, and of further layers up to 7 while fewer than 80 are
+    // swept, is destroyed and removed.
+    void SweepFirstLayers();
+    // The rays of fire bursts of the super shot, ring by ring as the burst distance grows.
+    void PlaceSuperShotBursts();
+
+    // Flying objects (machine_flying_objects.cpp, machine_flying_hits.cpp).
+    // The plane's parachute box: a new block in layer 12 under the plane, with a random bonus.
+    void DropParachuteBox(const CFlyingObject& plane);
+    // The object against the blocks of the game field, with the removals that follow.
+    void HitBlocks(CFlyingObject& object, float dt);
+    // The trails, exhausts and gun smoke of m_Effects follow their objects; the smoke with the
+    // given count (from 1; 0 none) among the running ones ends with its dead shell.
+    void FollowFlyingObjects(float dt, int deadShellSmoke);
 
     int32_t m_PendingMouseX = 0;  // this frame's mouse movement, until a step applies it
 };

@@ -444,6 +444,8 @@ TEST_F(BonusCatch, EachKindChangesTheBallsTheMachineOrTheProgress) {
         std::vector<int> played;
         std::copy_if(sounds.begin(), sounds.end(), std::back_inserter(played),
                      [&](int s) { return catchSounds.count(s) != 0; });
+        // The two mills' launches restart the catch's own sound 10.
+        played.erase(std::unique(played.begin(), played.end()), played.end());
         if (c.sound == kNoSound)
             EXPECT_TRUE(played.empty());
         else

@@ -68,7 +68,7 @@ protected:
     static int FlyingObjectsOfType(int type) {
         int n = 0;
         for (auto* node = g_Machine.m_FlyingObjects.head; node != nullptr; node = node->next)
-            n += node->element->type == type ? 1 : 0;
+            n += node->element->m_Type == type ? 1 : 0;
         return n;
     }
 };
