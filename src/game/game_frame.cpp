@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "editor/editor.h"
 #include "effects/debris.h"
 #include "effects/explosion_manager.h"
 #include "effects/message_list.h"
@@ -302,6 +303,7 @@ bool CGameApp::DrawFrame(float frameTime) {
         case GAME_STATE_EDITOR:
             g_Backdrop.Render(m_pDevice);
             g_Field.Render();
+            g_Editor.Render(frameTime);
             break;
         default:
             break;

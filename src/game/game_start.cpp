@@ -165,6 +165,7 @@ bool CGameApp::OneTimeInit() {
     // The effects turn with the scene; the splinters are models of the machine's list.
     SetEffectsScene(
         {SceneRotation, [](int32_t id, uint32_t subset) { g_SceneModels.DrawSubset(id, subset); }});
+    g_Editor.ApplyCursorColour();
     g_Explosions.CreateVertexBuffer(m_pDevice);
     g_Machine.m_Effects.CreateVertexBuffer(m_pDevice);
     LoadingStep(7);
@@ -233,6 +234,7 @@ void CGameApp::Shutdown() {
     g_BallSet.Release();
     g_Debris.Release();
     g_GameBlockField.Release();
+    g_Editor.Release();
     g_Explosions.Destroy();
     g_Machine.m_Effects.Destroy();
     g_Messages.Release();
