@@ -4,6 +4,7 @@
 #include "field/scene_models.h"
 #include "framework/font.h"
 #include "game/scene_camera.h"
+#include "machine/machine.h"
 
 CBackdrop g_Backdrop;
 
@@ -61,22 +62,22 @@ void CBackdrop::Render(gfx::Device* device) {
         device->SetTransform(gfx::TransformType::World, world);
         device->SetTexture(0, first);
         for (uint32_t subset : {0u, 2u, 3u, 5u})
-            g_SceneModels.DrawSubset(MODEL_SKYBOX_CUBE, subset);
+            g_Machine.m_Models.DrawSubset(MODEL_SKYBOX_CUBE, subset);
         device->SetTexture(0, second);
-        g_SceneModels.DrawSubset(MODEL_SKYBOX_CUBE, 4);
+        g_Machine.m_Models.DrawSubset(MODEL_SKYBOX_CUBE, 4);
 
         math::Matrix turn;
         math::MatrixRotationYawPitchRoll(&turn, math::kPi, 0.0f, 0.0f);
         world = scale * turn * rotation;
         device->SetTransform(gfx::TransformType::World, world);
         device->SetTexture(0, first);
-        g_SceneModels.DrawSubset(MODEL_SKYBOX_CUBE, 1);
+        g_Machine.m_Models.DrawSubset(MODEL_SKYBOX_CUBE, 1);
     } else {
         math::MatrixScaling(&scale, kSkyScale, kSkyScale, kSkyScale);
         world = scale * SceneRotation();
         device->SetTransform(gfx::TransformType::World, world);
         device->SetTexture(0, first);
-        g_SceneModels.DrawSubset(MODEL_SKYBOX_SPHERE, 0);
+        g_Machine.m_Models.DrawSubset(MODEL_SKYBOX_SPHERE, 0);
     }
 
     device->SetRenderState(RenderState::ZFunc, gfx::Cmp::LessEqual);

@@ -4,6 +4,7 @@
 #include "field/scene_models.h"
 #include "framework/font.h"
 #include "game/scene_camera.h"
+#include "machine/machine.h"
 
 float g_BallSpinClock = 0.0f;
 
@@ -23,7 +24,7 @@ gfx::Material Palette(uint32_t argb) {
 
 void DrawPart(gfx::Device& device, int32_t model, uint32_t subset, uint32_t colour) {
     device.SetMaterial(Palette(colour));
-    g_SceneModels.DrawSubset(model, subset);
+    g_Machine.m_Models.DrawSubset(model, subset);
 }
 
 }  // namespace
@@ -90,7 +91,7 @@ void RenderBalls(gfx::Device* device, const BallSetLook& set, std::span<const Ba
                 DrawPart(*device, MODEL_BALL_3, 1, kBallCyan);
             }
         } else {
-            g_SceneModels.DrawSubset(MODEL_BALL_1, 0);
+            g_Machine.m_Models.DrawSubset(MODEL_BALL_1, 0);
         }
     }
     device->SetTexture(0, nullptr);

@@ -11,6 +11,7 @@
 #include "framework/font.h"
 #include "game/game_app.h"
 #include "game/scene_camera.h"
+#include "machine/machine.h"
 
 namespace {
 
@@ -293,7 +294,7 @@ void CBlockField::Render(float dt) {
                 } kChuteParts[] = {{0, 0}, {3, 0}, {1, 2}, {2, 1}, {4, 3}};
                 for (const auto& part : kChuteParts) {
                     device->SetMaterial(field::ToDeviceMaterial(b.m_BoxMaterials[part.material]));
-                    g_SceneModels.DrawSubset(MODEL_PARACHUTE, part.subset);
+                    g_Machine.m_Models.DrawSubset(MODEL_PARACHUTE, part.subset);
                 }
                 cache.Forget();
             }

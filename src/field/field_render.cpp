@@ -6,6 +6,7 @@
 #include "framework/font.h"
 #include "game/game_progress.h"
 #include "game/scene_camera.h"
+#include "machine/machine.h"
 
 namespace {
 
@@ -44,10 +45,10 @@ void CField::Render() {
     // The rim alternates with the level number: odd levels base_1.jpg, even ones base.jpg.
     device->SetTexture(
         0, (g_GameProgress.m_Level % 2) != 0 ? g_Font.m_pBase1.get() : g_Font.m_pBase.get());
-    g_SceneModels.DrawSubset(MODEL_PLANE, 0);
+    g_Machine.m_Models.DrawSubset(MODEL_PLANE, 0);
     device->SetTexture(
         0, g_Font.m_pFloors[static_cast<std::size_t>(FloorTextureIndex(m_FloorIndex))].get());
-    g_SceneModels.DrawSubset(MODEL_PLANE, 1);
-    g_SceneModels.DrawSubset(MODEL_PLANE, 2);
+    g_Machine.m_Models.DrawSubset(MODEL_PLANE, 1);
+    g_Machine.m_Models.DrawSubset(MODEL_PLANE, 2);
     device->SetTexture(0, nullptr);
 }

@@ -1,9 +1,5 @@
 #include "field/scene_models.h"
 
-#include <iterator>
-#include <string>
-#include <vector>
-
 const char* const kSceneModelFiles[kSceneModelCount] = {
     "graphics\\models\\machine\\rocket.x",
     "graphics\\models\\machine\\pad.x",
@@ -38,11 +34,3 @@ const char* const kSceneModelFiles[kSceneModelCount] = {
     "graphics\\models\\scene\\beam.x",
     "graphics\\models\\scene\\rings.x",
 };
-
-CMeshList g_SceneModels;
-
-bool LoadSceneModels() {
-    g_SceneModels.DestroyAll();
-    const std::vector<std::string> files(std::begin(kSceneModelFiles), std::end(kSceneModelFiles));
-    return g_SceneModels.LoadFiles(files, "Could't load the machine models");
-}

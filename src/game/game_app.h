@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,7 @@ struct GameRunOptions {
     bool headless = false;
     bool windowed = false;                    // forces a window (the headless player on GL)
     std::optional<std::string> settingsBase;  // replaces the user's data folder
+    std::function<void()> onSplashPass;       // runs at every pass of the splash (the player)
 };
 
 class CGameApp : public CGraphicsApp {
@@ -114,6 +116,7 @@ private:
     void ConnectTextureSet();
 
     std::unique_ptr<os::SingleInstanceLock> m_InstanceLock;
+    std::function<void()> m_OnSplashPass;
     std::unique_ptr<CMenu> m_Menu;  // the menu object g_pMenu points to
     float m_LoadingGrey = 255.0f;
 };

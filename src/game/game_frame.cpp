@@ -29,6 +29,7 @@
 #include "game/startup_trace.h"
 #include "machine/laser_beams.h"
 #include "machine/machine.h"
+#include "machine/towers.h"
 #include "menus/menu.h"
 #include "menus/menu_actions.h"
 #include "platform/input/key_codes.h"
@@ -219,6 +220,7 @@ void CGameApp::UpdatePlayingStep(float step) {
     g_BallSet.Update(step);
     g_Debris.Update(m_pDevice, step);
     g_Explosions.Update(step);
+    g_Towers.Update(step);
     g_LaserBeams.Update(step);
     g_Messages.Update(step);
     g_Machine.UpdateBreakApart(step);
@@ -246,6 +248,7 @@ void CGameApp::ResetLostDevice() {
     if (gfx::Succeeded(m_pDevice->BeginScene())) m_pDevice->EndScene();
     m_pDevice->Present();
     if (g_pTextFont) g_pTextFont->CreateDrawResources();
+    g_Machine.InitMaterials();
     g_GameBlockField.ResetStyle237Materials();
     CloneDeviceMeshes();
     g_Input.SetMouseExclusive(true);
@@ -303,6 +306,7 @@ bool CGameApp::DrawFrame(float frameTime) {
         case GAME_STATE_EDITOR:
             g_Backdrop.Render(m_pDevice);
             g_Field.Render();
+            g_Towers.Render();
             g_Editor.Render(frameTime);
             break;
         default:
@@ -315,13 +319,18 @@ bool CGameApp::DrawFrame(float frameTime) {
 void CGameApp::DrawPlayingScene(float frameTime) {
     g_Backdrop.Render(m_pDevice);
     g_Field.Render();
+    g_Towers.Render();
     g_BallSet.Render(frameTime);
     g_Debris.Render(m_pDevice);
     g_GameBlockField.Render(frameTime);
+    g_Machine.Render(frameTime);
+    g_Machine.RenderBreakApart(frameTime);
+    g_Machine.RenderShield();
     g_Messages.Draw();
     // The point-sprite effects last, with software vertex processing.
     m_pDevice->SetSoftwareVertexProcessing(true);
     g_Machine.m_Effects.Render(m_pDevice);
+    g_LaserBeams.Render(m_pDevice);
     g_Explosions.Render(m_pDevice);
     m_pDevice->SetSoftwareVertexProcessing(false);
     if (g_GameProgress.m_IntroFlight == 0) FollowCameraTarget(frameTime);

@@ -25,7 +25,9 @@
 #include "game/overlays.h"
 #include "game/scene_camera.h"
 #include "game/startup_trace.h"
+#include "machine/laser_beams.h"
 #include "machine/machine.h"
+#include "machine/towers.h"
 #include "menus/menu.h"
 #include "menus/menu_actions.h"
 #include "platform/os/clock.h"
@@ -63,6 +65,7 @@ bool CGameApp::Start(const GameRunOptions& options, int& exitCode) {
     if (!settingsLoaded) settingsLoaded = g_GameFiles.LoadSettingsV1("config.cfg");
     game::TraceStep(settingsLoaded ? "settings loaded" : "settings missing");
     if (options.windowed) m_bWindowed = true;
+    m_OnSplashPass = options.onSplashPass;
     // 6. Window, display modes and device; their failures have shown their messages.
     const int created = options.headless ? CreateHeadless(settingsLoaded) : Create(settingsLoaded);
     game::TraceStep("window and device");
@@ -116,8 +119,9 @@ void CGameApp::ConnectTextureSet() {
     context.pumpEvents = [this] {
         int exitCode = 0;
         PumpMessages(exitCode);
-        os::Sleep(
-            1);  // the splash waits on the clock: give the time back (and a virtual clock moves)
+        // The splash waits on the clock: give the time back (and a virtual clock moves on).
+        os::Sleep(1);
+        if (m_OnSplashPass) m_OnSplashPass();
     };
     context.pollInput = [] {
         g_Input.PollKeyboard();
@@ -154,7 +158,7 @@ bool CGameApp::OneTimeInit() {
     g_GameProgress.ReadTextTables(m_bEnglish != 0);
     game::TraceStep("text tables");
     ResetSceneLight();
-    LoadSceneModels();
+    g_Machine.LoadModels();
     g_pMenu->BuildMenus();
     g_BallSet.Init();
     game::TraceStep("scene models and balls");
@@ -162,14 +166,17 @@ bool CGameApp::OneTimeInit() {
     g_GameBlockField.LoadMeshes();
     game::TraceStep("block meshes");
     LoadingStep(6);
+    g_Towers.Init();
     // The effects turn with the scene; the splinters are models of the machine's list.
-    SetEffectsScene(
-        {SceneRotation, [](int32_t id, uint32_t subset) { g_SceneModels.DrawSubset(id, subset); }});
+    SetEffectsScene({SceneRotation, [](int32_t id, uint32_t subset) {
+                         g_Machine.m_Models.DrawSubset(id, subset);
+                     }});
     g_Editor.ApplyCursorColour();
     g_Explosions.CreateVertexBuffer(m_pDevice);
     g_Machine.m_Effects.CreateVertexBuffer(m_pDevice);
     LoadingStep(7);
     LoadingStep(8);
+    g_LaserBeams.Init(m_pDevice);
     LoadingStep(9);
     g_Audio.Init(m_Window);
     g_Audio.SetVolume(g_Audio.m_MusicVolume, true);
@@ -191,12 +198,12 @@ bool CGameApp::OneTimeInit() {
 
 void CGameApp::ReleaseDeviceMeshes() {
     g_GameBlockField.m_Meshes.ReleaseDeviceMeshes();
-    g_SceneModels.ReleaseDeviceMeshes();
+    g_Machine.m_Models.ReleaseDeviceMeshes();
 }
 
 void CGameApp::CloneDeviceMeshes() {
     g_GameBlockField.m_Meshes.CloneAllToDevice();
-    g_SceneModels.CloneAllToDevice();
+    g_Machine.m_Models.CloneAllToDevice();
 }
 
 void CGameApp::RestoreAll() {
@@ -234,9 +241,12 @@ void CGameApp::Shutdown() {
     g_BallSet.Release();
     g_Debris.Release();
     g_GameBlockField.Release();
+    g_Machine.Release();
+    g_Towers.Release();
     g_Editor.Release();
     g_Explosions.Destroy();
     g_Machine.m_Effects.Destroy();
+    g_LaserBeams.Destroy();
     g_Messages.Release();
     game::TraceStep("release block field");
     g_Input.ReleaseMouse();
@@ -244,7 +254,6 @@ void CGameApp::Shutdown() {
     game::TraceStep("release input");
     g_Audio.Shutdown();
     game::TraceStep("release audio");
-    g_SceneModels.DestroyAll();
     g_Font.ReleaseAll();
     if (g_pTextFont) {
         g_pTextFont->ReleaseDrawResources();

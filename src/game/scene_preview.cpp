@@ -33,7 +33,7 @@ bool LoadScenePreviewResources() {
     context.device = [] { return SceneDevice(); };
     g_Font.SetContext(std::move(context));
     bool ok = g_Font.LoadAll(false);
-    ok = LoadSceneModels() && ok;
+    ok = g_Machine.LoadModels() && ok;
     ok = g_GameBlockField.LoadMeshes() && ok;
     ResetSceneLight();
     return ok;
@@ -41,7 +41,7 @@ bool LoadScenePreviewResources() {
 
 void ReleaseScenePreviewResources() {
     g_GameBlockField.m_Meshes.DestroyAll();
-    g_SceneModels.DestroyAll();
+    g_Machine.m_Models.DestroyAll();
     g_Font.ReleaseAll();
 }
 

@@ -28,8 +28,7 @@ uint32_t PositiveOr(uint32_t value, uint32_t fallback) {
 }  // namespace
 
 CMachine::CMachine() {
-    m_ShieldMaterial = field::MaterialFromArgb(0x44000000, 1.0f);
-    m_AimMaterial = field::MaterialFromArgb(0x88FF0000, 1.0f);
+    InitMaterials();
     ApplySettings(ReadSettings());
 }
 
@@ -64,6 +63,7 @@ void CMachine::Reset() {
 }
 
 bool CMachine::Release() {
+    m_Models.DestroyAll();
     m_FlyingObjects.Clear();
     m_Effects.Clear();
     return true;
@@ -83,7 +83,15 @@ void CMachine::ResetForLostBall() {
     m_BreakApartValue = 255.0f;
     m_BreakApartSign = 1.0f;
     m_BreakApartFactor = 1.0f;
-    // The body pieces are drawn opaque again; their materials join with the models.
+    // A break-apart cut short leaves no piece out of place for the next one.
+    m_PieceDirections = kPieceStartDirections;
+    m_PieceOffsets = {};
+    m_PieceAngles = {};
+    // The colour materials the pieces faded are opaque again.
+    for (const std::size_t k : {std::size_t{0}, std::size_t{3}, std::size_t{6}, std::size_t{11}}) {
+        m_Materials[k].Diffuse.a = 1.0f;
+        m_Materials[k].Ambient.a = 1.0f;
+    }
 }
 
 void CMachine::ResetForLevelStart() {

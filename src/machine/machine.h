@@ -12,8 +12,11 @@
 #include "field/material.h"
 #include "field/vector3.h"
 #include "framework/list.h"
+#include "framework/mesh_list.h"
 #include "framework/static_object.h"
 #include "machine/flying_object.h"
+#include "platform/gfx/device.h"
+#include "platform/math/matrix.h"
 
 // Weapon values of m_Weapon.
 inline constexpr int32_t WEAPON_NONE = 0;
@@ -93,6 +96,53 @@ public:
     // The fire input's press query: the first mouse button, else the Space key.
     static bool FirePressed();
 
+    // --- Models, materials and drawing (machine_models.cpp, machine_render.cpp,
+    // machine_shield.cpp, machine_break_apart.cpp). ---
+    static constexpr int kMaterialCount = 34;
+    // The directions the four pieces of a breaking machine set off in.
+    static constexpr std::array<Float3, 4> kPieceStartDirections{
+        {{1.0f, 0.4f, -2.0f}, {6.0f, 50.0f, -30.0f}, {2.0f, -0.75f, -2.0f}, {-2.0f, -1.0f, -3.0f}}};
+    // Diffuse = ambient = the colour's channels (alpha too), white specular, power 100. Uses no
+    // machine field: the block field and the bonus palette take it as well.
+    static gfx::Material ColorToMaterial(gfx::Material& out, uint32_t argb);
+    // The same with a grey specular of level s.
+    static gfx::Material ColorToMaterialSpecular(gfx::Material& out, uint32_t argb, float s);
+    // The 32 models in id order into m_Models (field/scene_models.h names the ids). When a file
+    // fails: "Could't load the machine models" and false; what loaded still draws.
+    bool LoadModels();
+    // The 34 colour materials, the shield and the aim material from their colours (start-up and
+    // after a device reset).
+    void InitMaterials();
+    // The machine for this frame: flying objects, shield, body, pad, wings, weapon mount, aiming
+    // line and blades; nothing of the body while it breaks apart.
+    void Render(float frameTime);
+    // The six shield bars from beside the machine to the walls while the shield runs.
+    void RenderShield();
+    // The flying objects of m_FlyingObjects (machine_flying_objects_render.cpp).
+    void RenderFlyingObjects();
+    // The pieces of the machine while it breaks apart and its value is not negative.
+    void RenderBreakApart(float frameTime);
+
+    std::array<gfx::Material, kMaterialCount> m_Materials{};
+    CMeshList m_Models;
+
+private:
+    // The super shot's rings and rays of fire bursts while the camera shakes
+    // (machine_super_shot_render.cpp).
+    void RenderSuperShot(float frameTime);
+    void RenderWeaponMount(gfx::Device& device);
+    // The ion cannon's strip up to the lowest block above the machine.
+    void RenderAimingLine(gfx::Device& device);
+    // m_IonTargetY: the lowest block edge above the machine, 1000 when none.
+    void UpdateIonTarget();
+    static void SetWorld(gfx::Device& device, const math::Matrix& world);
+    // One subset with colour material `material` and the texture (null for none).
+    void DrawPart(gfx::Device& device, int32_t model, uint32_t subset, std::size_t material,
+                  gfx::Texture* texture);
+    // One subset with the model file's own material `ownMaterial`, untextured.
+    void DrawOwn(gfx::Device& device, int32_t model, uint32_t subset, uint32_t ownMaterial);
+
+public:
     Float3 m_Position{};  // centre; y and z stay fixed during play, x moves
     float m_HalfWidth = 15.0f;
     float m_Height = 1.4f;  // half height of the machine's band
@@ -146,8 +196,7 @@ public:
     float m_BreakApartSign = 1.0f;
     float m_BreakApartFactor = 1.0f;
     uint8_t m_BreakingApart = 0;  // the machine is breaking apart
-    std::array<Float3, 4> m_PieceDirections{
-        {{1.0f, 0.4f, -2.0f}, {6.0f, 50.0f, -30.0f}, {2.0f, -0.75f, -2.0f}, {-2.0f, -1.0f, -3.0f}}};
+    std::array<Float3, 4> m_PieceDirections = kPieceStartDirections;
     std::array<Float3, 4> m_PieceOffsets{};
     std::array<float, 3> m_PieceAngles{};
     float m_PropellerAngle = 0.0f;

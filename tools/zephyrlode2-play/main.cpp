@@ -1,4 +1,4 @@
-// zephyrlode2-play SCRIPT [--gl] [--out DIR] [--game DIR] [--fps N]
+// zephyrlode2-play SCRIPT [--gl] [--out DIR] [--game DIR] [--fps N] [--splash-shot NAME]
 
 #include <cstdio>
 #include <cstring>
@@ -12,8 +12,11 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--gl") {
             options.gl = true;
-        } else if ((arg == "--out" || arg == "--game" || arg == "--fps") && i + 1 < argc) {
+        } else if ((arg == "--out" || arg == "--game" || arg == "--fps" ||
+                    arg == "--splash-shot") &&
+                   i + 1 < argc) {
             const std::string value = argv[++i];
+            if (arg == "--splash-shot") options.splashShot = value;
             if (arg == "--out") options.outDir = value;
             if (arg == "--game") options.gameDir = value;
             if (arg == "--fps") options.framesPerSecond = std::max(1, std::atoi(value.c_str()));
@@ -26,7 +29,8 @@ int main(int argc, char** argv) {
     }
     if (options.scriptPath.empty()) {
         std::fprintf(stderr,
-                     "usage: zephyrlode2-play SCRIPT [--gl] [--out DIR] [--game DIR] [--fps N]\n");
+                     "usage: zephyrlode2-play SCRIPT [--gl] [--out DIR] [--game DIR] [--fps N] "
+                     "[--splash-shot NAME]\n");
         return 2;
     }
     return player::Run(options);

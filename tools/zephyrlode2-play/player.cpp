@@ -252,6 +252,13 @@ int Run(const Options& options) {
     runOptions.headless = !options.gl;
     runOptions.windowed = options.gl;
     runOptions.settingsBase = outDir + "/home";
+    if (options.gl && !options.splashShot.empty()) {
+        // A picture of the splash half way through its first screen.
+        int passes = 0;
+        runOptions.onSplashPass = [&passes, &options, outDir] {
+            if (++passes == 400) WriteScreenshot(outDir + "/" + options.splashShot + ".png");
+        };
+    }
     int exitCode = 0;
     bool ok = g_GameApp.Start(runOptions, exitCode);
     if (!ok) std::fprintf(stderr, "zephyrlode2-play: the game did not start\n");

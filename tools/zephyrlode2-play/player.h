@@ -13,6 +13,7 @@ struct Options {
     std::string gameDir;  // the game folder; default: ../game beside the tool
     bool gl = false;      // draw with GL in a window on the current display
     int framesPerSecond = 60;
+    std::string splashShot;  // with gl: a screenshot of the splash under this name
 };
 
 // Runs the script to its end; 0 when it did, else 1 with the reason on stderr.

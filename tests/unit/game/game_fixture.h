@@ -130,6 +130,10 @@ protected:
                          std::to_string(delayAfterLevel) + "\n");
         // A ball fast enough to play: 100 units per second.
         folder.Write("data/balls.ini", "[ball]\nstart_speed=1000\nmin_speed=300\n");
+        // Beams that reach a lost ball well within their life, as the game's own file has them.
+        folder.Write("data/laser.ini",
+                     "[config]\nnumber=20\nspeed=5000\ndistance=3\ntime_live=20\n"
+                     "[config_1]\nnumber=20\nspeed=5000\ndistance=3\ntime_live=20\n");
         folder.Write("data/text.ini",
                      "[panel]\nitem_1=\"Level: \"\nitem_2=\"Lives: \"\nitem_3=\"Score: \"\n"
                      "[high_scores]\nitem_1=Nobody\n");
@@ -203,6 +207,7 @@ protected:
                 g_GameProgress.Update(step, g_GameProgress.m_IntroFlight);
                 g_BallSet.Update(step);
                 g_Explosions.Update(step);
+                g_Towers.Update(step);
                 g_LaserBeams.Update(step);
                 g_Messages.Update(step);
                 g_Machine.UpdateBreakApart(step);
@@ -215,15 +220,6 @@ protected:
             g_GameProgress.UpdateShownScore(frameTime);
             g_GameBlockField.RunFrameRules(CBlockField::FramePhase::BeforeDrawing, frameTime);
             g_GameBlockField.RunFrameRules(CBlockField::FramePhase::AfterDrawing, frameTime);
-            // The towers' beams take a lost ball away; until they exist, it goes at once.
-            for (auto* node = g_BallSet.m_Balls.head; node != nullptr;) {
-                if (node->element->m_InPlay == 0) {
-                    g_BallSet.RemoveLostBall();
-                    node = g_BallSet.m_Balls.head;
-                } else {
-                    node = node->next;
-                }
-            }
         }
         g_GameProgress.WaitForGameOverKey();
     }

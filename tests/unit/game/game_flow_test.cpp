@@ -22,11 +22,14 @@ protected:
 
     CProfile& Profile() { return g_GameApp.m_Profiles[0]; }
 
-    // Lets the last ball go out of play and the ball set's wait run out.
+    // Lets the last ball go out of play, the towers' beams take it away and the ball set's
+    // wait run out.
     void LoseBall() {
         ASSERT_NE(FirstBall(), nullptr);
         FirstBall()->m_InPlay = 0;
-        Frame(FIXED_TIME_STEP);
+        g_Towers.m_Armed = 1;
+        for (int i = 0; i < 500 && g_BallSet.m_BallCount != 0; ++i)
+            Frame(FIXED_TIME_STEP);
         ASSERT_EQ(g_BallSet.m_BallCount, 0);
         // The ball set waits half a second on the time source before the handler runs.
         for (int i = 0; i < 60 && g_BallSet.m_BallCount == 0 && g_GameProgress.m_GameOver == 0; ++i)
@@ -309,7 +312,8 @@ TEST_F(GameFlow, GameOverIsAcknowledgedByANewKeyOrClickAndRecordsTheScore) {
     menu.SetContinueItemVisible(true);
     // The player still holds the left arrow and the fire button from play.
     FirstBall()->m_InPlay = 0;
-    for (int i = 0; i < 40 && g_GameProgress.m_GameOver == 0; ++i)
+    g_Towers.m_Armed = 1;
+    for (int i = 0; i < 500 && g_GameProgress.m_GameOver == 0; ++i)
         Frame(FIXED_TIME_STEP, {KEY_LEFT}, {0});
     ASSERT_EQ(g_GameProgress.m_GameOver, 1);
     for (int i = 0; i < 20; ++i)

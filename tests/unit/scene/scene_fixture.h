@@ -21,6 +21,7 @@
 #include "game/game_app.h"
 #include "game/scene_camera.h"
 #include "game/scene_preview.h"
+#include "machine/machine.h"
 #include "platform/gfx/recording_device.h"
 #include "platform/os/message_box.h"
 #include "platform/os/paths.h"
@@ -109,7 +110,7 @@ protected:
         for (int id = 0; id < kSceneModelCount; ++id)
             scratch.Write(os::NormalizePath(kSceneModelFiles[id]), TaggedModelFile(kSceneList, id));
         EXPECT_TRUE(g_GameBlockField.LoadMeshes());
-        EXPECT_TRUE(LoadSceneModels());
+        EXPECT_TRUE(g_Machine.LoadModels());
         EXPECT_TRUE(messages.empty());
 
         g_SceneYaw = 0.3f;
@@ -120,7 +121,7 @@ protected:
     }
 
     void TearDown() override {
-        g_SceneModels.DestroyAll();
+        g_Machine.m_Models.DestroyAll();
         g_GameBlockField.m_Meshes.DestroyAll();
         g_Font.ReleaseAll();
         g_SceneYaw = g_ScenePitch = g_SceneRoll = 0.0f;
