@@ -99,7 +99,9 @@ void CEditor::FillUnderBlocks(uint32_t alpha) {
     constexpr int n = CBlockField::kGridSize;
     // Which cells hold the first layer of some block: only those stop the fill.
     std::array<bool, CBlockField::kGridCells> front{};
-    const auto at = [](int c, int r, int l) { return static_cast<std::size_t>((c * n + r) * n + l); };
+    const auto at = [](int c, int r, int l) {
+        return static_cast<std::size_t>((c * n + r) * n + l);
+    };
     const auto inside = [](int c, int r, int l) {
         return c >= 0 && c < n && r >= 0 && r < n && l >= 0 && l < n;
     };
@@ -126,10 +128,10 @@ void CEditor::FillUnderBlocks(uint32_t alpha) {
                 for (int l = l0 - 1; l >= 0 && !front[at(c0 + j, r0 + i, l)]; --l)
                     ++free;
                 for (int l = 1; l <= free; ++l) {
-                    CBlock* added = g_EditorBlockField.AddBlock(
-                        b.m_Position[0] + 12.0f * static_cast<float>(j),
-                        b.m_Position[1] - 6.0f * static_cast<float>(i),
-                        b.m_Position[2] + 6.0f * static_cast<float>(l));
+                    CBlock* added =
+                        g_EditorBlockField.AddBlock(b.m_Position[0] + 12.0f * static_cast<float>(j),
+                                                    b.m_Position[1] - 6.0f * static_cast<float>(i),
+                                                    b.m_Position[2] + 6.0f * static_cast<float>(l));
                     added->m_Cell = {static_cast<float>(c0 + j), static_cast<float>(r0 + i),
                                      static_cast<float>(l0 - l)};
                     added->m_Style = 0;

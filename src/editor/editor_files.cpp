@@ -122,7 +122,8 @@ bool CEditor::LoadLevel(const std::string& folder) {
             if (b.m_Move[0] <= -1.0f || b.m_Move[0] >= 1.0f) b.m_Moving = 1;
         }
         ApplyStyleRules(b);
-        if (b.m_Style == STYLE_SWITCH_LEFT || b.m_Style == STYLE_SWITCH_RIGHT) b.SetSwitchMaterial();
+        if (b.m_Style == STYLE_SWITCH_LEFT || b.m_Style == STYLE_SWITCH_RIGHT)
+            b.SetSwitchMaterial();
         g_GameBlockField.OccupyBlockCells(b);
         if (colour < 0x01000000) {
             // A hidden block: the editor shows it see-through.

@@ -31,9 +31,9 @@ bool IsStrongStyle(int32_t style) {
 }
 
 bool IsTwoPassCursorStyle(int32_t style) {
-    return style == 80 || style == 81 || style == 83 || style == 84 || (style >= 88 && style <= 91) ||
-           style == 97 || style == 98 || style == 100 || style == 136 || style == 137 ||
-           style == 152 || (style >= 158 && style <= 164);
+    return style == 80 || style == 81 || style == 83 || style == 84 ||
+           (style >= 88 && style <= 91) || style == 97 || style == 98 || style == 100 ||
+           style == 136 || style == 137 || style == 152 || (style >= 158 && style <= 164);
 }
 
 int Wrap(int value, int last) {
@@ -47,7 +47,6 @@ int CellOf(float value) {
 }
 
 }  // namespace
-
 
 void CEditor::ChangeVisibility(bool raise) {
     CBlock& c = m_Cursor;
@@ -110,8 +109,8 @@ void CEditor::DeleteOrAddAtCursor() {
         for (int l = bl; l < bl + b.CoveredLayers() && !hit; ++l)
             for (int r = br; r < br + b.CoveredRows() && !hit; ++r)
                 for (int col = bc; col < bc + b.CoveredColumns() && !hit; ++col)
-                    hit = col >= cc && col <= lastC && r >= cr && r <= lastR && l >= cl &&
-                          l <= lastL;
+                    hit =
+                        col >= cc && col <= lastC && r >= cr && r <= lastR && l >= cl && l <= lastL;
         if (!hit) continue;
         b.m_Hits = 0;
         b.m_Solidity = 0.0f;

@@ -49,9 +49,9 @@ void FromMatrix(const Matrix& m, std::array<float, 16>& a) {
 
 // The counter labels of the 29 bonus kinds, in kind order; each counter reads "<label> - %i".
 constexpr const char* kBonusCounterLabels[CEditor::kBonusKinds] = {
-    "Missile", "Triple",  "Magnet",  "F.Ball",  "M.Gun",    "Gun",     "S.Ball",   "L.Ball",
-    "Incr.",   "Decr.",   "Sp. Up",  "Sp. Down", "Bomber",  "Life",    "Wave",     "Dot Con.",
-    "Random",  "Mills",   "S +1000", "Next",    "N.Ball",   "Cr.Ball", "Shield",   "S +2000",
+    "Missile", "Triple",    "Magnet",  "F.Ball",   "M.Gun",  "Gun",     "S.Ball", "L.Ball",
+    "Incr.",   "Decr.",     "Sp. Up",  "Sp. Down", "Bomber", "Life",    "Wave",   "Dot Con.",
+    "Random",  "Mills",     "S +1000", "Next",     "N.Ball", "Cr.Ball", "Shield", "S +2000",
     "S +3000", "Doub.Ball", "Hexagon", "Ion Can.", "Battery"};
 
 __attribute__((format(printf, 1, 2))) std::string Format(const char* format, ...) {
@@ -161,8 +161,8 @@ void CEditor::DrawBlock(CBlock& b, bool isCursor, float dt) {
             device->SetTexture(0, g_Font.m_pPb.get());
             g_Font.SetTextureCellXY(1.0f, 0.125f, 0.0f, static_cast<float>(b.m_TexCell[1]));
         } else {
-            device->SetTexture(0, b.m_AltAtlas != 0 ? g_Font.m_pAtlas2.get()
-                                                    : g_Font.m_pAtlas1.get());
+            device->SetTexture(0,
+                               b.m_AltAtlas != 0 ? g_Font.m_pAtlas2.get() : g_Font.m_pAtlas1.get());
             g_Font.SetTextureCell(0.125f, static_cast<float>(b.m_TexCell[0]),
                                   static_cast<float>(b.m_TexCell[1]));
         }

@@ -45,9 +45,9 @@ TEST_F(EditorCommands, CursorMovesCellByCellAndStaysInsideTheLevel) {
         int presses;
         Float3 cell;
     } cases[] = {
-        {KEY_RIGHT, 3, {3, 0, 0}},   {KEY_RIGHT, 30, {9, 0, 0}}, {KEY_LEFT, 30, {0, 0, 0}},
-        {KEY_DOWN, 4, {0, 4, 0}},    {KEY_DOWN, 30, {0, 9, 0}},  {KEY_UP, 30, {0, 0, 0}},
-        {KEY_HOME, 2, {0, 0, 2}},    {KEY_HOME, 30, {0, 0, 9}},  {KEY_END, 30, {0, 0, 0}},
+        {KEY_RIGHT, 3, {3, 0, 0}}, {KEY_RIGHT, 30, {9, 0, 0}}, {KEY_LEFT, 30, {0, 0, 0}},
+        {KEY_DOWN, 4, {0, 4, 0}},  {KEY_DOWN, 30, {0, 9, 0}},  {KEY_UP, 30, {0, 0, 0}},
+        {KEY_HOME, 2, {0, 0, 2}},  {KEY_HOME, 30, {0, 0, 9}},  {KEY_END, 30, {0, 0, 0}},
     };
     for (const Case& c : cases) {
         Press(c.key, c.presses);
@@ -165,8 +165,8 @@ TEST_F(EditorCommands, ColourComponentsWrapInEightBits) {
         int presses;
         uint32_t colour;
     } cases[] = {
-        {KEY_X, 1, 0xFFFBFFFF},  {KEY_S, 2, 0xFF03FFFF}, {KEY_C, 1, 0xFF03FBFF},
-        {KEY_D, 1, 0xFF03FFFF},  {KEY_V, 3, 0xFF03FFF3}, {KEY_F, 4, 0xFF03FF03},
+        {KEY_X, 1, 0xFFFBFFFF}, {KEY_S, 2, 0xFF03FFFF}, {KEY_C, 1, 0xFF03FBFF},
+        {KEY_D, 1, 0xFF03FFFF}, {KEY_V, 3, 0xFF03FFF3}, {KEY_F, 4, 0xFF03FF03},
     };
     for (const Case& c : cases) {
         Press(c.key, c.presses);

@@ -93,8 +93,7 @@ protected:
                     if (g_GameBlockField.GridCell(c, r, l) != want)
                         return ::testing::AssertionFailure()
                                << "cell (" << c << ", " << r << ", " << l << ") holds "
-                               << int{g_GameBlockField.GridCell(c, r, l)} << ", expected "
-                               << want;
+                               << int{g_GameBlockField.GridCell(c, r, l)} << ", expected " << want;
                 }
         return ::testing::AssertionSuccess();
     }
