@@ -9,12 +9,11 @@
 #include "platform/gfx/device_mesh.h"
 #include "platform/gfx/gl_device.h"
 #include "platform/gfx/recording_device.h"
+#include "support/box_scene.h"
 
 namespace {
 
 using namespace gfx;
-
-constexpr int kDraws = 8000;
 
 struct MeshVertex {
     float x, y, z, nx, ny, nz, u, v;
@@ -44,60 +43,22 @@ std::unique_ptr<DeviceMesh> MakeBox(Device& device) {
         Pool::Managed);
 }
 
-void SetScene(Device& device) {
-    Matrix view, proj;
-    const math::Vec3 eye{0, 0, -168}, at{0, 0, 0}, up{0, 1, 0};
-    math::MatrixLookAtLH(&view, &eye, &at, &up);
-    math::MatrixPerspectiveFovLH(&proj, math::kPi / 4, 4.0f / 3.0f, 50.0f, 5000.0f);
-    device.SetTransform(TransformType::View, view);
-    device.SetTransform(TransformType::Projection, proj);
-    Light light;
-    light.Type = LightType::Point;
-    light.Diffuse = light.Specular = {1, 1, 1, 1};
-    light.Position = {0, 0, -300};
-    light.Range = 1000;
-    light.Attenuation0 = 1;
-    device.SetLight(0, light);
-    device.LightEnable(0, true);
-    device.SetRenderState(RenderState::Ambient, 0x484848);
-    device.SetRenderState(RenderState::SpecularEnable, 1);
-    device.SetRenderState(RenderState::NormalizeNormals, 1);
-}
-
 void DrawFrame(Device& device, DeviceMesh& mesh) {
-    device.Clear(ClearFlags::Target | ClearFlags::ZBuffer, 0xFF000000, 1.0f, 0);
-    device.BeginScene();
-    for (int i = 0; i < kDraws; ++i) {
-        Matrix world;
-        math::MatrixTranslation(&world, float(i % 20) * 12 - 114, float((i / 20) % 20) * 6 - 57,
-                                float(i / 400) * -6);
-        device.SetTransform(TransformType::World, world);
-        Material m;
-        m.Diffuse = m.Ambient = {float(i % 7) / 7.0f, float(i % 11) / 11.0f, 0.5f, 1.0f};
-        m.Specular = {0.15f, 0.15f, 0.15f, 1};
-        m.Power = 100;
-        device.SetMaterial(m);
-        mesh.DrawSubset(0);
-    }
-    device.EndScene();
+    benchsupport::DrawBoxFrame(device, [&mesh](int) { mesh.DrawSubset(0); });
 }
 
 void BM_MeshDrawsRecording(benchmark::State& state) {
-    PresentParameters p;
-    p.BackBufferWidth = 1024;
-    p.BackBufferHeight = 768;
-    p.EnableAutoDepthStencil = true;
-    RecordingDevice device(p);
+    RecordingDevice device(benchsupport::BackBuffer());
     device.KeepGeometry(false);
     auto mesh = MakeBox(device);
-    SetScene(device);
+    benchsupport::SetBoxScene(device);
     for (auto _ : state) {
         DrawFrame(device, *mesh);
         device.Present();
         device.ClearRecording();
     }
     state.counters["draws_per_second"] =
-        benchmark::Counter(kDraws, benchmark::Counter::kIsIterationInvariantRate);
+        benchmark::Counter(benchsupport::kBoxDraws, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_MeshDrawsRecording)->Unit(benchmark::kMillisecond);
 
@@ -109,7 +70,7 @@ void BM_MeshDrawsGl(benchmark::State& state) {
         return;
     }
     auto mesh = MakeBox(*device);
-    SetScene(*device);
+    benchsupport::SetBoxScene(*device);
     for (auto _ : state) {
         DrawFrame(*device, *mesh);
         device->Present();
@@ -117,7 +78,7 @@ void BM_MeshDrawsGl(benchmark::State& state) {
     }
     state.SetLabel(device->RendererName());
     state.counters["draws_per_second"] =
-        benchmark::Counter(kDraws, benchmark::Counter::kIsIterationInvariantRate);
+        benchmark::Counter(benchsupport::kBoxDraws, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_MeshDrawsGl)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -15,12 +15,12 @@
 #include "framework/mesh_list.h"
 #include "platform/gfx/gl_device.h"
 #include "platform/gfx/recording_device.h"
+#include "support/box_scene.h"
 
 namespace {
 
 using namespace gfx;
 
-constexpr int kDraws = 8000;
 constexpr int kMeshes = 100;
 
 // A 12 x 6 x 6 box as a text ".x": the front face (towards -z) in material 0, the other five
@@ -84,51 +84,15 @@ bool LoadList(CMeshList& list, const BoxFixture& box) {
     return list.CloneAllToDevice();
 }
 
-void SetScene(Device& device) {
-    Matrix view, proj;
-    const math::Vec3 eye{0, 0, -168}, at{0, 0, 0}, up{0, 1, 0};
-    math::MatrixLookAtLH(&view, &eye, &at, &up);
-    math::MatrixPerspectiveFovLH(&proj, math::kPi / 4, 4.0f / 3.0f, 50.0f, 5000.0f);
-    device.SetTransform(TransformType::View, view);
-    device.SetTransform(TransformType::Projection, proj);
-    Light light;
-    light.Type = LightType::Point;
-    light.Diffuse = light.Specular = {1, 1, 1, 1};
-    light.Position = {0, 0, -300};
-    light.Range = 1000;
-    light.Attenuation0 = 1;
-    device.SetLight(0, light);
-    device.LightEnable(0, true);
-    device.SetRenderState(RenderState::Ambient, 0x484848);
-    device.SetRenderState(RenderState::SpecularEnable, 1);
-    device.SetRenderState(RenderState::NormalizeNormals, 1);
-}
-
 void DrawFrame(Device& device, CMeshList& list) {
-    device.Clear(ClearFlags::Target | ClearFlags::ZBuffer, 0xFF000000, 1.0f, 0);
-    device.BeginScene();
-    for (int i = 0; i < kDraws; ++i) {
-        Matrix world;
-        math::MatrixTranslation(&world, float(i % 20) * 12 - 114, float((i / 20) % 20) * 6 - 57,
-                                float(i / 400) * -6);
-        device.SetTransform(TransformType::World, world);
-        Material m;
-        m.Diffuse = m.Ambient = {float(i % 7) / 7.0f, float(i % 11) / 11.0f, 0.5f, 1.0f};
-        m.Specular = {0.15f, 0.15f, 0.15f, 1};
-        m.Power = 100;
-        device.SetMaterial(m);
+    benchsupport::DrawBoxFrame(device, [&list](int i) {
         list.DrawSubset(i % kMeshes, static_cast<uint32_t>(i / kMeshes) % 2);
-    }
-    device.EndScene();
+    });
 }
 
 void BM_MeshListDrawsRecording(benchmark::State& state) {
     BoxFixture box;
-    PresentParameters p;
-    p.BackBufferWidth = 1024;
-    p.BackBufferHeight = 768;
-    p.EnableAutoDepthStencil = true;
-    RecordingDevice device(p);
+    RecordingDevice device(benchsupport::BackBuffer());
     device.KeepGeometry(false);
     CGraphicsApp app;
     app.m_pDevice = &device;
@@ -137,7 +101,7 @@ void BM_MeshListDrawsRecording(benchmark::State& state) {
         state.SkipWithError("the box mesh did not load");
         return;
     }
-    SetScene(device);
+    benchsupport::SetBoxScene(device);
     for (auto _ : state) {
         DrawFrame(device, list);
         device.Present();
@@ -145,7 +109,7 @@ void BM_MeshListDrawsRecording(benchmark::State& state) {
     }
     list.DestroyAll();
     state.counters["draws_per_second"] =
-        benchmark::Counter(kDraws, benchmark::Counter::kIsIterationInvariantRate);
+        benchmark::Counter(benchsupport::kBoxDraws, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_MeshListDrawsRecording)->Unit(benchmark::kMillisecond);
 
@@ -164,7 +128,7 @@ void BM_MeshListDrawsGl(benchmark::State& state) {
         state.SkipWithError("the box mesh did not load");
         return;
     }
-    SetScene(*device);
+    benchsupport::SetBoxScene(*device);
     for (auto _ : state) {
         DrawFrame(*device, list);
         device->Present();
@@ -173,7 +137,7 @@ void BM_MeshListDrawsGl(benchmark::State& state) {
     list.DestroyAll();
     state.SetLabel(device->RendererName());
     state.counters["draws_per_second"] =
-        benchmark::Counter(kDraws, benchmark::Counter::kIsIterationInvariantRate);
+        benchmark::Counter(benchsupport::kBoxDraws, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_MeshListDrawsGl)->Unit(benchmark::kMillisecond);
 

@@ -114,6 +114,8 @@ private:
     void ReleaseDeviceMeshes();
     void CloneDeviceMeshes();
     void ConnectTextureSet();
+    // The showcase bonuses of the help pages and icons, and the bonuses' shadows.
+    void ConnectBonusPictures();
 
     std::unique_ptr<os::SingleInstanceLock> m_InstanceLock;
     std::function<void()> m_OnSplashPass;

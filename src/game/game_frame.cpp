@@ -27,8 +27,10 @@
 #include "game/overlays.h"
 #include "game/scene_camera.h"
 #include "game/startup_trace.h"
+#include "machine/bonus_manager.h"
 #include "machine/laser_beams.h"
 #include "machine/machine.h"
+#include "machine/mixer_manager.h"
 #include "machine/towers.h"
 #include "menus/menu.h"
 #include "menus/menu_actions.h"
@@ -212,18 +214,36 @@ void CGameApp::HandleFrameKeys() {
     if (g_Input.KeyRepeat(KEY_F7)) g_Audio.SwitchTune();
 }
 
+namespace {
+// One component's update in a fixed step.
+struct UpdateStep {
+    const char* name;
+    void (*run)(float step);
+};
+
+// The updates of one fixed step, in their order.
+const UpdateStep kUpdateSteps[] = {
+    {"block field", [](float s) { g_GameBlockField.Update(s); }},
+    {"machine", [](float s) { g_Machine.Update(s); }},
+    {"game progress", [](float s) { g_GameProgress.Update(s, g_GameProgress.m_IntroFlight); }},
+    {"ball set", [](float s) { g_BallSet.Update(s); }},
+    {"debris", [](float s) { g_Debris.Update(g_GameApp.m_pDevice, s); }},
+    {"bonuses", [](float s) { g_Bonuses.Update(s, false); }},
+    {"explosions", [](float s) { g_Explosions.Update(s); }},
+    {"towers", [](float s) { g_Towers.Update(s); }},
+    {"laser beams", [](float s) { g_LaserBeams.Update(s); }},
+    {"messages", [](float s) { g_Messages.Update(s); }},
+    {"mixers", [](float s) { g_Mixers.Update(g_GameApp.m_pDevice, s, true); }},
+    {"machine break-apart", [](float s) { g_Machine.UpdateBreakApart(s); }},
+};
+}  // namespace
+
 void CGameApp::UpdatePlayingStep(float step) {
     game::TraceStep("update step");
-    g_GameBlockField.Update(step);
-    g_Machine.Update(step);
-    g_GameProgress.Update(step, g_GameProgress.m_IntroFlight);
-    g_BallSet.Update(step);
-    g_Debris.Update(m_pDevice, step);
-    g_Explosions.Update(step);
-    g_Towers.Update(step);
-    g_LaserBeams.Update(step);
-    g_Messages.Update(step);
-    g_Machine.UpdateBreakApart(step);
+    for (const UpdateStep& update : kUpdateSteps) {
+        game::TraceStep(update.name);
+        update.run(step);
+    }
 }
 
 void CGameApp::RunUpdateSteps(float frameTime) {
@@ -249,6 +269,7 @@ void CGameApp::ResetLostDevice() {
     m_pDevice->Present();
     if (g_pTextFont) g_pTextFont->CreateDrawResources();
     g_Machine.InitMaterials();
+    g_Bonuses.InitColourMaterials();
     g_GameBlockField.ResetStyle237Materials();
     CloneDeviceMeshes();
     g_Input.SetMouseExclusive(true);
@@ -318,6 +339,7 @@ bool CGameApp::DrawFrame(float frameTime) {
 
 void CGameApp::DrawPlayingScene(float frameTime) {
     g_Backdrop.Render(m_pDevice);
+    g_Mixers.Draw(m_pDevice);  // mixers: right after the backdrop
     g_Field.Render();
     g_Towers.Render();
     g_BallSet.Render(frameTime);
@@ -325,6 +347,8 @@ void CGameApp::DrawPlayingScene(float frameTime) {
     g_GameBlockField.Render(frameTime);
     g_Machine.Render(frameTime);
     g_Machine.RenderBreakApart(frameTime);
+    g_Font.DrawShadows(m_pDevice);
+    g_Bonuses.Render(m_pDevice);
     g_Machine.RenderShield();
     g_Messages.Draw();
     // The point-sprite effects last, with software vertex processing.

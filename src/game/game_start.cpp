@@ -20,13 +20,16 @@
 #include "framework/font.h"
 #include "framework/input.h"
 #include "framework/texture_font.h"
+#include "game/demo_mixers.h"
 #include "game/game_app.h"
 #include "game/game_progress.h"
 #include "game/overlays.h"
 #include "game/scene_camera.h"
 #include "game/startup_trace.h"
+#include "machine/bonus_manager.h"
 #include "machine/laser_beams.h"
 #include "machine/machine.h"
+#include "machine/mixer_manager.h"
 #include "machine/towers.h"
 #include "menus/menu.h"
 #include "menus/menu_actions.h"
@@ -174,19 +177,29 @@ bool CGameApp::OneTimeInit() {
     g_Editor.ApplyCursorColour();
     g_Explosions.CreateVertexBuffer(m_pDevice);
     g_Machine.m_Effects.CreateVertexBuffer(m_pDevice);
+    g_Bonuses.LoadModels();
+    game::TraceStep("bonus models");
     LoadingStep(7);
+    g_DemoMixers.LoadResources();
     LoadingStep(8);
+    g_ShowcaseBonuses.LoadModels();
+    game::TraceStep("showcase bonus models");
     g_LaserBeams.Init(m_pDevice);
+    g_Mixers.LoadResources();
     LoadingStep(9);
     g_Audio.Init(m_Window);
     g_Audio.SetVolume(g_Audio.m_MusicVolume, true);
     g_Audio.SetVolume(g_Audio.m_SoundVolume, false);
     game::TraceStep("audio");
     UpdateOptionsTexts();
+    PlaceDemoMixers();
+    InstallDemoMixerScene();
     for (int pack = 0; pack < kPackCount; ++pack) {
         g_OverlayState.m_PackButtonTexts[static_cast<std::size_t>(pack)] =
             g_pMenu->Texts(CMenu::SECTION_LEVELS_PACK).Item(pack + 1);
     }
+    PlaceShowcaseBonuses(g_ShowcaseBonuses);
+    ConnectBonusPictures();
     m_pDevice->SetSoftwareVertexProcessing(false);
     m_bActive = true;
     m_bSaved32BitWanted = m_b32BitWanted;
@@ -199,11 +212,36 @@ bool CGameApp::OneTimeInit() {
 void CGameApp::ReleaseDeviceMeshes() {
     g_GameBlockField.m_Meshes.ReleaseDeviceMeshes();
     g_Machine.m_Models.ReleaseDeviceMeshes();
+    g_Bonuses.m_Models.ReleaseDeviceMeshes();
+    g_ShowcaseBonuses.m_Models.ReleaseDeviceMeshes();
+    g_Mixers.m_Models.ReleaseDeviceMeshes();
+    g_DemoMixers.m_Models.ReleaseDeviceMeshes();
 }
 
 void CGameApp::CloneDeviceMeshes() {
     g_GameBlockField.m_Meshes.CloneAllToDevice();
     g_Machine.m_Models.CloneAllToDevice();
+    g_Bonuses.m_Models.CloneAllToDevice();
+    g_ShowcaseBonuses.m_Models.CloneAllToDevice();
+    g_Mixers.m_Models.CloneAllToDevice();
+    g_DemoMixers.m_Models.CloneAllToDevice();
+}
+
+void CGameApp::ConnectBonusPictures() {
+    // The help pages and the heads-up icons draw the showcase bonuses.
+    COverlayScene& scene = OverlayScene();
+    scene.updateShowcaseBonuses = [](float frameTime) {
+        g_ShowcaseBonuses.Update(frameTime, true);
+    };
+    scene.renderShowcaseBonus = [](float x, float y, float z, int kind, float scale) {
+        g_ShowcaseBonuses.RenderShowcase(SceneDevice(), x, y, z, kind, scale);
+    };
+    // The shadows under the falling bonuses, drawn with the bonuses' shadow quad.
+    CShadowSources shadows;
+    shadows.bonuses = [](std::vector<CShadowCaster>& out) { g_Bonuses.AddShadowCasters(out); };
+    shadows.drawShadowModel = [](gfx::Device&) { g_Bonuses.DrawShadowModel(); };
+    shadows.sceneRotation = [] { return math::Vec3{g_SceneYaw, g_ScenePitch, g_SceneRoll}; };
+    g_Font.SetShadowSources(std::move(shadows));
 }
 
 void CGameApp::RestoreAll() {
@@ -224,8 +262,12 @@ void CGameApp::RestoreAll() {
         m_pDevice->Clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, 0xFF000000, 1.0f, 0);
     }
     g_Font.LoadAll(false);
+    // The device copies of every model list come back with the new device.
+    CloneDeviceMeshes();
     for (int step = 7; step <= 10; ++step)
         LoadingStep(step);
+    g_Mixers.m_Models.CloneAllToDevice();
+    g_DemoMixers.m_Models.CloneAllToDevice();
     g_Audio.Resume();
     g_Input.SetMouseExclusive(true);
     m_PrevTime = static_cast<float>(AppTimer());
@@ -241,6 +283,7 @@ void CGameApp::Shutdown() {
     g_BallSet.Release();
     g_Debris.Release();
     g_GameBlockField.Release();
+    g_Mixers.Release();
     g_Machine.Release();
     g_Towers.Release();
     g_Editor.Release();
@@ -248,10 +291,14 @@ void CGameApp::Shutdown() {
     g_Machine.m_Effects.Destroy();
     g_LaserBeams.Destroy();
     g_Messages.Release();
+    g_DemoMixers.Release();
     game::TraceStep("release block field");
     g_Input.ReleaseMouse();
     g_Input.ReleaseKeyboard();
     game::TraceStep("release input");
+    g_Bonuses.Release();
+    g_ShowcaseBonuses.Release();
+    game::TraceStep("release bonuses");
     g_Audio.Shutdown();
     game::TraceStep("release audio");
     g_Font.ReleaseAll();

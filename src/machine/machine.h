@@ -143,6 +143,18 @@ private:
     void DrawOwn(gfx::Device& device, int32_t model, uint32_t subset, uint32_t ownMaterial);
 
 public:
+    // --- Caught bonuses (machine_bonus_catch.cpp, machine_bonus_effects.cpp). ---
+    // The effect of a caught bonus of the kind 0..28: the change it makes, its points and its
+    // sound. The colour of its floating text: green, or red for the kinds that hinder the
+    // player (6, 9 and 11). Random (16) and values beyond the kinds do nothing.
+    uint32_t ApplyBonus(uint8_t kind);
+
+    // --- Flying objects: launched by caught bonuses and the bonus manager's plane. ---
+    // Declared here for the bonuses until the flying objects are built (weapons branch, which
+    // owns the definition; machine_flying_objects.cpp holds a stand-in that only records the
+    // object). Launches an object of `type` (0..8) at `position` along `direction`.
+    void Spawn(const Float3& direction, const Float3& position, int32_t type);
+
     Float3 m_Position{};  // centre; y and z stay fixed during play, x moves
     float m_HalfWidth = 15.0f;
     float m_Height = 1.4f;  // half height of the machine's band
@@ -227,6 +239,13 @@ public:
     CExplosionManager m_Effects;  // trails and exhausts of the flying objects
 
 private:
+    // The bonuses with more to them than one change (machine_bonus_effects.cpp).
+    void ChargeBattery();
+    void LaunchBomber();
+    void LaunchWave();
+    void FireTowersAtBlocks();
+    void LaunchMills();
+
     void UpdateMovement(float dt);
     void UpdateWidthAnimation(float dt);
 

@@ -9,3 +9,10 @@ void CMachine::UpdateFlyingObjects(float dt) {
     m_MissileFlying = 0;
     m_IonBeamFlying = 0;
 }
+
+// --- Stand-in until the flying objects are built (weapons branch replaces it). ---
+// Records the object with its type so that the launches of caught bonuses and of the bonus
+// manager's plane are visible; nothing flies yet.
+void CMachine::Spawn(const Float3& /*direction*/, const Float3& /*position*/, int32_t type) {
+    m_FlyingObjects.AppendElement(new CFlyingObject{type});
+}

@@ -22,6 +22,8 @@
 #include "game/game_progress.h"
 #include "machine/machine.h"
 #include "platform/os/message_box.h"
+#include "support/level_load_objects.h"
+#include "support/os_support.h"
 
 namespace {
 
@@ -31,30 +33,10 @@ using zl_test::LevelPack;
 // The objects the game's level reader fills.
 class GameLevelReader : public ::testing::Test {
 protected:
-    void SetUp() override {
-        g_GameBlockFieldObject.Construct();
-        g_GameFilesObject.Construct();
-        g_FieldObject.Construct();
-        g_MachineObject.Construct();
-        g_EditorObject.Construct();
-        g_ExplosionsObject.Construct();
-        g_GameProgressObject.Construct();
-        m_PreviousSink = os::SetMessageBoxSink(
-            [this](const os::MessageBoxCall& call) { m_Boxes.push_back(call.text); });
-    }
-    void TearDown() override {
-        os::SetMessageBoxSink(m_PreviousSink);
-        g_GameProgressObject.Destroy();
-        g_ExplosionsObject.Destroy();
-        g_EditorObject.Destroy();
-        g_MachineObject.Destroy();
-        g_FieldObject.Destroy();
-        g_GameFilesObject.Destroy();
-        g_GameBlockFieldObject.Destroy();
-    }
-
+    testsupport::LevelLoadObjects m_Objects;
     std::vector<std::string> m_Boxes;
-    os::MessageBoxSink m_PreviousSink;
+    testsupport::ScopedMessageBoxSink m_Sink{
+        [this](const os::MessageBoxCall& call) { m_Boxes.push_back(call.text); }};
 };
 
 int CountBlocks(const CBlockField& field) {

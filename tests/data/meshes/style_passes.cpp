@@ -13,37 +13,11 @@
 #include "field/level_record.h"
 #include "game/game_progress.h"
 #include "machine/machine.h"
+#include "support/level_load_objects.h"
 
 namespace meshtest {
 
-namespace {
-
-// The game objects a level load writes to, alive for one load.
-class LevelLoadObjects {
-public:
-    LevelLoadObjects() {
-        g_GameBlockFieldObject.Construct();
-        g_GameFilesObject.Construct();
-        g_FieldObject.Construct();
-        g_MachineObject.Construct();
-        g_EditorObject.Construct();
-        g_ExplosionsObject.Construct();
-        g_GameProgressObject.Construct();
-    }
-    ~LevelLoadObjects() {
-        g_GameProgressObject.Destroy();
-        g_ExplosionsObject.Destroy();
-        g_EditorObject.Destroy();
-        g_MachineObject.Destroy();
-        g_FieldObject.Destroy();
-        g_GameFilesObject.Destroy();
-        g_GameBlockFieldObject.Destroy();
-    }
-    LevelLoadObjects(const LevelLoadObjects&) = delete;
-    LevelLoadObjects& operator=(const LevelLoadObjects&) = delete;
-};
-
-}  // namespace
+namespace {}  // namespace
 
 std::optional<std::vector<StylePasses>> LoadStylePasses(std::string& error) {
     // Blocks may overlap in a level file; all of them start in the first cell, which leaves room
@@ -67,7 +41,7 @@ std::optional<std::vector<StylePasses>> LoadStylePasses(std::string& error) {
 
     std::optional<std::vector<StylePasses>> result;
     {
-        LevelLoadObjects objects;
+        testsupport::LevelLoadObjects objects;
         if (g_GameFiles.LoadLevel(folder.string() + "/", 0) !=
             CGameFiles::LevelLoadResult::Loaded) {
             error = "the level of every style does not load";

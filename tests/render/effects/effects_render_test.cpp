@@ -19,6 +19,8 @@
 #include "platform/os/clock.h"
 #include "platform/os/ini_file.h"
 #include "platform/os/message_box.h"
+#include "support/os_support.h"
+#include "support/render_support.h"
 
 namespace {
 
@@ -31,12 +33,6 @@ protected:
         std::string error;
         device = gfx::GlDevice::CreateOffscreen(kWidth, kHeight, &error);
         ASSERT_NE(device, nullptr) << error;
-        // The game folder: its settings files and textures, as the game reads them.
-        previousFolder = std::filesystem::current_path();
-        std::filesystem::current_path(ZL_GAME_DIR);
-        os::ClearProfileCache();
-        previousSink = os::SetMessageBoxSink([](const os::MessageBoxCall&) {});
-        previousClock = os::SetClockSource(&clock);
         clock.SetSeconds(50.0);
         g_FontObject.Construct();
         CFontContext c;
@@ -57,10 +53,6 @@ protected:
         g_ExplosionsObject.Destroy();
         g_Font.ReleaseAll();
         g_FontObject.Destroy();
-        os::SetClockSource(previousClock);
-        os::SetMessageBoxSink(previousSink);
-        std::filesystem::current_path(previousFolder);
-        os::ClearProfileCache();
     }
 
     // The play camera: 220 units in front of the field, a quarter-pi field of view.
@@ -92,19 +84,7 @@ protected:
     }
 
     void Capture(const std::string& name) {
-        uint32_t w = 0, h = 0;
-        ASSERT_TRUE(device->ReadBackBuffer(frame, w, h));
-        image::Image img{w, h, std::vector<uint8_t>(size_t{w} * h * 4)};
-        for (size_t i = 0; i < frame.size(); ++i) {
-            img.rgba[i * 4 + 0] = static_cast<uint8_t>(frame[i] >> 16);
-            img.rgba[i * 4 + 1] = static_cast<uint8_t>(frame[i] >> 8);
-            img.rgba[i * 4 + 2] = static_cast<uint8_t>(frame[i]);
-            img.rgba[i * 4 + 3] = 255;
-        }
-        std::string error;
-        EXPECT_TRUE(image::WritePng(std::string(ZL_TEST_OUTPUT_DIR) + "/effects_" + name + ".png",
-                                    img, error, false))
-            << error;
+        testsupport::CaptureBackBuffer(*device, frame, "effects_" + name);
     }
 
     // The brightest channel sum in a square around a pixel.
@@ -125,9 +105,10 @@ protected:
     math::Matrix viewProjection;
 
 private:
-    std::filesystem::path previousFolder;
-    os::ClockSource* previousClock = nullptr;
-    os::MessageBoxSink previousSink;
+    // The game folder: its settings files and textures, as the game reads them.
+    testsupport::ScopedWorkingFolder gameFolder{ZL_GAME_DIR};
+    testsupport::ScopedMessageBoxSink silentBoxes;
+    testsupport::ScopedClock clockInUse{clock};
 };
 
 TEST_F(EffectsRender, BurstsAndAnEmitterGlowOverTheField) {

@@ -21,6 +21,8 @@
 #include "platform/os/clock.h"
 #include "platform/os/message_box.h"
 #include "platform/os/paths.h"
+#include "support/os_support.h"
+#include "support/render_support.h"
 
 namespace {
 
@@ -95,9 +97,7 @@ protected:
         std::string error;
         device = gfx::GlDevice::CreateOffscreen(kWidth, kHeight, &error);
         ASSERT_NE(device, nullptr) << error;
-        previousSink = os::SetMessageBoxSink([](const os::MessageBoxCall&) {});
         clock.SetHour(12);  // the day set: panel.png is the normal panel
-        previousClock = os::SetClockSource(&clock);
         const std::string dataFont = std::string(ZL_GAME_DIR) + "/graphics/textures/font.png";
         CFontContext c;
         c.device = [this] { return device.get(); };
@@ -116,26 +116,10 @@ protected:
         font.LoadAll(false);
         ASSERT_NE(font.m_pBitmapFont, nullptr);
     }
-    void TearDown() override {
-        font.ReleaseAll();
-        os::SetMessageBoxSink(previousSink);
-        os::SetClockSource(previousClock);
-    }
+    void TearDown() override { font.ReleaseAll(); }
 
     void Capture(const std::string& name) {
-        uint32_t w = 0, h = 0;
-        ASSERT_TRUE(device->ReadBackBuffer(frame, w, h));
-        image::Image img{w, h, std::vector<uint8_t>(size_t{w} * h * 4)};
-        for (size_t i = 0; i < frame.size(); ++i) {
-            img.rgba[i * 4 + 0] = static_cast<uint8_t>(frame[i] >> 16);
-            img.rgba[i * 4 + 1] = static_cast<uint8_t>(frame[i] >> 8);
-            img.rgba[i * 4 + 2] = static_cast<uint8_t>(frame[i]);
-            img.rgba[i * 4 + 3] = 255;
-        }
-        std::string error;
-        EXPECT_TRUE(image::WritePng(std::string(ZL_TEST_OUTPUT_DIR) + "/font_" + name + ".png", img,
-                                    error, false))
-            << error;
+        testsupport::CaptureBackBuffer(*device, frame, "font_" + name);
     }
 
     // The brightest red, green and blue found in a rectangle of the frame.
@@ -158,9 +142,9 @@ protected:
     CFont font;
     std::vector<uint32_t> frame;
     bool usedDataFont = false;
-    os::MessageBoxSink previousSink;
     os::VirtualClock clock;
-    os::ClockSource* previousClock = nullptr;
+    testsupport::ScopedMessageBoxSink silentBoxes;
+    testsupport::ScopedClock clockInUse{clock};
 };
 
 TEST_F(FontRender, BitmapTextPanelCursorScrollbarAndTextureFont) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/gfx/gl_device.h"
-#include "platform/image/image.h"
+#include "support/render_support.h"
 
 namespace gfxtest {
 
@@ -29,22 +29,7 @@ protected:
 
     // Reads the back buffer and writes it to the test output folder as `name`.png.
     void Capture(const std::string& name) {
-        uint32_t w = 0, h = 0;
-        ASSERT_TRUE(device->ReadBackBuffer(frame, w, h));
-        image::Image img;
-        img.width = w;
-        img.height = h;
-        img.rgba.resize(size_t{w} * h * 4);
-        for (size_t i = 0; i < frame.size(); ++i) {
-            img.rgba[i * 4 + 0] = static_cast<uint8_t>(frame[i] >> 16);
-            img.rgba[i * 4 + 1] = static_cast<uint8_t>(frame[i] >> 8);
-            img.rgba[i * 4 + 2] = static_cast<uint8_t>(frame[i]);
-            img.rgba[i * 4 + 3] = 255;
-        }
-        std::string error;
-        EXPECT_TRUE(image::WritePng(std::string(ZL_TEST_OUTPUT_DIR) + "/gfx_" + name + ".png", img,
-                                    error, false))
-            << error;
+        testsupport::CaptureBackBuffer(*device, frame, "gfx_" + name);
     }
 
     Pixel At(int x, int y) const {

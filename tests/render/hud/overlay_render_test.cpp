@@ -24,6 +24,8 @@
 #include "platform/os/clock.h"
 #include "platform/os/ini_file.h"
 #include "platform/os/message_box.h"
+#include "support/os_support.h"
+#include "support/render_support.h"
 
 namespace {
 
@@ -38,14 +40,8 @@ protected:
         std::string error;
         device = gfx::GlDevice::CreateOffscreen(kWidth, kHeight, &error);
         ASSERT_NE(device, nullptr) << error;
-        previousFolder = std::filesystem::current_path();
-        std::filesystem::current_path(ZL_GAME_DIR);
-        os::ClearProfileCache();
-        previousSink = os::SetMessageBoxSink(
-            [this](const os::MessageBoxCall& call) { messages.push_back(call.text); });
         clock.SetHour(12);
         clock.SetSeconds(3.0);
-        previousClock = os::SetClockSource(&clock);
 
         g_FontObject.Construct();
         g_GameAppObject.Construct();
@@ -73,10 +69,6 @@ protected:
         g_GameProgressObject.Destroy();
         g_GameAppObject.Destroy();
         g_FontObject.Destroy();
-        os::SetClockSource(previousClock);
-        os::SetMessageBoxSink(previousSink);
-        std::filesystem::current_path(previousFolder);
-        os::ClearProfileCache();
     }
 
     void Begin() {
@@ -86,19 +78,7 @@ protected:
 
     void EndAndCapture(const std::string& name) {
         device->EndScene();
-        uint32_t w = 0, h = 0;
-        ASSERT_TRUE(device->ReadBackBuffer(frame, w, h));
-        image::Image img{w, h, std::vector<uint8_t>(size_t{w} * h * 4)};
-        for (size_t i = 0; i < frame.size(); ++i) {
-            img.rgba[i * 4 + 0] = static_cast<uint8_t>(frame[i] >> 16);
-            img.rgba[i * 4 + 1] = static_cast<uint8_t>(frame[i] >> 8);
-            img.rgba[i * 4 + 2] = static_cast<uint8_t>(frame[i]);
-            img.rgba[i * 4 + 3] = 255;
-        }
-        std::string error;
-        EXPECT_TRUE(image::WritePng(std::string(ZL_TEST_OUTPUT_DIR) + "/overlay_" + name + ".png",
-                                    img, error, false))
-            << error;
+        testsupport::CaptureBackBuffer(*device, frame, "overlay_" + name);
     }
 
     // The brightest channel value in a rectangle of the frame.
@@ -116,10 +96,11 @@ protected:
     std::unique_ptr<gfx::GlDevice> device;
     std::vector<uint32_t> frame;
     std::vector<std::string> messages;
-    std::filesystem::path previousFolder;
-    os::MessageBoxSink previousSink;
     os::VirtualClock clock;
-    os::ClockSource* previousClock = nullptr;
+    testsupport::ScopedWorkingFolder gameFolder{ZL_GAME_DIR};
+    testsupport::ScopedMessageBoxSink boxes{
+        [this](const os::MessageBoxCall& call) { messages.push_back(call.text); }};
+    testsupport::ScopedClock clockInUse{clock};
 };
 
 TEST_F(OverlayRender, HeadsUpDisplayOverABlackField) {

@@ -21,6 +21,7 @@
 #include "platform/gfx/gl_device.h"
 #include "platform/image/image.h"
 #include "platform/os/message_box.h"
+#include "support/render_support.h"
 
 namespace {
 
@@ -77,20 +78,7 @@ protected:
         std::vector<uint32_t> argb;
         uint32_t w = 0, h = 0;
         EXPECT_TRUE(device->ReadBackBuffer(argb, w, h));
-        image::Image img;
-        img.width = w;
-        img.height = h;
-        img.rgba.resize(size_t{w} * h * 4);
-        for (size_t i = 0; i < argb.size(); ++i) {
-            img.rgba[i * 4 + 0] = static_cast<uint8_t>(argb[i] >> 16);
-            img.rgba[i * 4 + 1] = static_cast<uint8_t>(argb[i] >> 8);
-            img.rgba[i * 4 + 2] = static_cast<uint8_t>(argb[i]);
-            img.rgba[i * 4 + 3] = 255;
-        }
-        std::string error;
-        EXPECT_TRUE(image::WritePng(std::string(ZL_TEST_OUTPUT_DIR) + "/machine_" + name + ".png",
-                                    img, error, false))
-            << error;
+        testsupport::SaveFramePng(argb, w, h, "machine_" + name);
         return argb;
     }
 

@@ -22,6 +22,8 @@
 #include "platform/os/clock.h"
 #include "platform/os/ini_file.h"
 #include "platform/os/message_box.h"
+#include "support/os_support.h"
+#include "support/render_support.h"
 
 namespace {
 
@@ -32,16 +34,10 @@ constexpr gfx::Color kBackground = 0xFF182440;
 class MenuRender : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousDir = std::filesystem::current_path();
-        std::filesystem::current_path(ZL_GAME_DIR);
-        os::ClearProfileCache();
         std::string error;
         device = gfx::GlDevice::CreateOffscreen(kWidth, kHeight, &error);
         ASSERT_NE(device, nullptr) << error;
-        previousSink = os::SetMessageBoxSink(
-            [this](const os::MessageBoxCall& call) { messages.push_back(call.text); });
         clock.SetHour(12);
-        previousClock = os::SetClockSource(&clock);
 
         g_GameAppObject.Construct();
         g_GameProgressObject.Construct();
@@ -75,10 +71,6 @@ protected:
         g_AudioObject.Destroy();
         g_GameProgressObject.Destroy();
         g_GameAppObject.Destroy();
-        os::SetMessageBoxSink(previousSink);
-        os::SetClockSource(previousClock);
-        std::filesystem::current_path(previousDir);
-        os::ClearProfileCache();
     }
 
     void DrawFrame() {
@@ -90,17 +82,7 @@ protected:
         ASSERT_TRUE(device->ReadBackBuffer(frame, w, h));
     }
     void Capture(const std::string& name) {
-        image::Image img{kWidth, kHeight, std::vector<uint8_t>(size_t{kWidth} * kHeight * 4)};
-        for (size_t i = 0; i < frame.size(); ++i) {
-            img.rgba[i * 4 + 0] = static_cast<uint8_t>(frame[i] >> 16);
-            img.rgba[i * 4 + 1] = static_cast<uint8_t>(frame[i] >> 8);
-            img.rgba[i * 4 + 2] = static_cast<uint8_t>(frame[i]);
-            img.rgba[i * 4 + 3] = 255;
-        }
-        std::string error;
-        EXPECT_TRUE(image::WritePng(std::string(ZL_TEST_OUTPUT_DIR) + "/menu_" + name + ".png", img,
-                                    error, false))
-            << error;
+        testsupport::SaveFramePng(frame, kWidth, kHeight, "menu_" + name);
     }
     // Mean brightness (r + g + b) / 3 over a rectangle.
     double Brightness(int x0, int y0, int x1, int y1) const {
@@ -125,10 +107,11 @@ protected:
     CMenu menu;
     std::vector<uint32_t> frame;
     std::vector<std::string> messages;
-    std::filesystem::path previousDir;
-    os::MessageBoxSink previousSink;
     os::VirtualClock clock;
-    os::ClockSource* previousClock = nullptr;
+    testsupport::ScopedWorkingFolder gameFolder{ZL_GAME_DIR};
+    testsupport::ScopedMessageBoxSink boxes{
+        [this](const os::MessageBoxCall& call) { messages.push_back(call.text); }};
+    testsupport::ScopedClock clockInUse{clock};
 };
 
 TEST_F(MenuRender, TheRootScreenWithTheFirstButtonHighlighted) {

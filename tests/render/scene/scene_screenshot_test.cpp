@@ -25,6 +25,8 @@
 #include "platform/gfx/gl_device.h"
 #include "platform/image/image.h"
 #include "platform/os/message_box.h"
+#include "support/os_support.h"
+#include "support/render_support.h"
 
 namespace {
 
@@ -99,10 +101,6 @@ LevelRecord SpecialLevel() {
 class SceneScreenshots : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousSink = os::SetMessageBoxSink(
-            [this](const os::MessageBoxCall& call) { messages.push_back(call.text); });
-        previousDir = fs::current_path();
-        fs::current_path(ZL_GAME_DIR);
         std::string error;
         device = gfx::GlDevice::CreateOffscreen(1024, 768, &error);
         ASSERT_NE(device, nullptr) << error;
@@ -123,8 +121,6 @@ protected:
         device.reset();
         std::error_code ignored;
         fs::remove_all(levelFolder, ignored);
-        fs::current_path(previousDir);
-        os::SetMessageBoxSink(previousSink);
         g_SceneYaw = g_ScenePitch = g_SceneRoll = 0.0f;
     }
 
@@ -169,31 +165,20 @@ protected:
         std::vector<uint32_t> argb;
         uint32_t w = 0, h = 0;
         EXPECT_TRUE(device->ReadBackBuffer(argb, w, h));
-        image::Image img;
-        img.width = w;
-        img.height = h;
-        img.rgba.resize(size_t{w} * h * 4);
+        testsupport::SaveFramePng(argb, w, h, "scene_" + name);
         std::set<uint32_t> colours;
-        for (size_t i = 0; i < argb.size(); ++i) {
-            img.rgba[i * 4 + 0] = static_cast<uint8_t>(argb[i] >> 16);
-            img.rgba[i * 4 + 1] = static_cast<uint8_t>(argb[i] >> 8);
-            img.rgba[i * 4 + 2] = static_cast<uint8_t>(argb[i]);
-            img.rgba[i * 4 + 3] = 255;
-            if (i % 7 == 0) colours.insert(argb[i] & 0xF0F0F0);
-        }
-        std::string error;
-        EXPECT_TRUE(image::WritePng(std::string(ZL_TEST_OUTPUT_DIR) + "/scene_" + name + ".png",
-                                    img, error, false))
-            << error;
+        for (size_t i = 0; i < argb.size(); i += 7)
+            colours.insert(argb[i] & 0xF0F0F0);
         return colours.size();
     }
 
     std::unique_ptr<gfx::GlDevice> device;
     std::unique_ptr<ScenePreviewObjects> objects;
     std::vector<std::string> messages;
-    fs::path previousDir;
     fs::path levelFolder;
-    os::MessageBoxSink previousSink;
+    testsupport::ScopedMessageBoxSink boxes{
+        [this](const os::MessageBoxCall& call) { messages.push_back(call.text); }};
+    testsupport::ScopedWorkingFolder gameFolder{ZL_GAME_DIR};
 };
 
 TEST_F(SceneScreenshots, FirstLevelOfEachPackAfterTheIntroFlight) {

@@ -14,17 +14,12 @@
 #include "platform/gfx/recording_device.h"
 #include "platform/os/clock.h"
 #include "platform/os/crt_rand.h"
+#include "support/device_support.h"
 #include "unit/scratch_folder.h"
 
 namespace effectstest {
 
-inline gfx::PresentParameters ScreenParams() {
-    gfx::PresentParameters p;
-    p.BackBufferWidth = 1024;
-    p.BackBufferHeight = 768;
-    p.BackBufferFormat = gfx::Format::X8R8G8B8;
-    return p;
-}
+using testsupport::ScreenParams;
 
 // A splinter model drawn through the scene seam, with the state in force.
 struct ModelDraw {

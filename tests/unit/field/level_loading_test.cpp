@@ -16,6 +16,8 @@
 #include "machine/machine.h"
 #include "platform/os/crt_rand.h"
 #include "platform/os/message_box.h"
+#include "support/level_load_objects.h"
+#include "support/os_support.h"
 #include "unit/field/grid_invariant.h"
 #include "unit/field/level_bytes.h"
 #include "unit/scratch_folder.h"
@@ -24,28 +26,6 @@ namespace {
 
 class LevelLoading : public ::testing::Test {
 protected:
-    void SetUp() override {
-        g_GameBlockFieldObject.Construct();
-        g_GameFilesObject.Construct();
-        g_FieldObject.Construct();
-        g_MachineObject.Construct();
-        g_EditorObject.Construct();
-        g_ExplosionsObject.Construct();
-        g_GameProgressObject.Construct();
-        m_PreviousSink = os::SetMessageBoxSink(
-            [this](const os::MessageBoxCall& call) { m_Boxes.push_back(call); });
-    }
-    void TearDown() override {
-        os::SetMessageBoxSink(m_PreviousSink);
-        g_GameProgressObject.Destroy();
-        g_ExplosionsObject.Destroy();
-        g_EditorObject.Destroy();
-        g_MachineObject.Destroy();
-        g_FieldObject.Destroy();
-        g_GameFilesObject.Destroy();
-        g_GameBlockFieldObject.Destroy();
-    }
-
     void WriteLevel(const std::string& name, const std::vector<uint8_t>& bytes) {
         m_Folder.WriteBytes("pack/" + name, bytes);
     }
@@ -96,8 +76,10 @@ protected:
     }
 
     ScratchFolder m_Folder;
+    testsupport::LevelLoadObjects m_Objects;
     std::vector<os::MessageBoxCall> m_Boxes;
-    os::MessageBoxSink m_PreviousSink;
+    testsupport::ScopedMessageBoxSink m_Sink{
+        [this](const os::MessageBoxCall& call) { m_Boxes.push_back(call); }};
 };
 
 TEST_F(LevelLoading, SetsLayoutLooksSizesMachineCameraAndBlocks) {

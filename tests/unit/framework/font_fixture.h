@@ -15,16 +15,11 @@
 #include "platform/gfx/recording_device.h"
 #include "platform/os/clock.h"
 #include "platform/os/message_box.h"
+#include "support/device_support.h"
 
 namespace fonttest {
 
-inline gfx::PresentParameters ScreenParams() {
-    gfx::PresentParameters p;
-    p.BackBufferWidth = 1024;
-    p.BackBufferHeight = 768;
-    p.BackBufferFormat = gfx::Format::X8R8G8B8;
-    return p;
-}
+using testsupport::ScreenParams;
 
 // One sprite vertex as the sprite writes it.
 struct SpriteVertex {

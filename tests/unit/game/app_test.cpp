@@ -255,6 +255,7 @@ TEST_F(AppTest, PlayingFrameRunsFixedSteps) {
             EXPECT_NEAR(seen[i], c.steps[i], 1e-6);
         EXPECT_FLOAT_EQ(g_GameApp.m_FrameTime, c.frame) << "the whole frame time comes back";
     }
+    game::SetStepListener([this](std::string_view step) { steps.emplace_back(step); });
 }
 
 }  // namespace
@@ -273,6 +274,33 @@ TEST_F(AppTest, CloseWhileLoadingWaitsForTheMainLoop) {
     while (g_GameApp.PumpMessages(exitCode)) {
     }
     EXPECT_EQ(exitCode, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AppTest, EachStepUpdatesTheComponentsInOrder) {
+    ASSERT_TRUE(StartHeadless());
+    g_GameApp.m_GameState = GAME_STATE_PLAYING;
+    steps.clear();
+    g_GameApp.m_FrameTime = 0.05f;
+    g_GameApp.RunFrame();
+    std::vector<std::string> order = steps;
+    const std::vector<std::string> oneStep = {
+        "update step", "block field", "machine",  "game progress",
+        "ball set",    "debris",      "bonuses",  "explosions",
+        "towers",      "laser beams", "messages", "machine break-apart"};
+    std::vector<std::string> expected;
+    for (int i = 0; i < 3; ++i)
+        expected.insert(expected.end(), oneStep.begin(), oneStep.end());
+    order.erase(std::remove_if(order.begin(), order.end(),
+                               [&](const std::string& s) {
+                                   return std::find(oneStep.begin(), oneStep.end(), s) ==
+                                          oneStep.end();
+                               }),
+                order.end());
+    EXPECT_EQ(order, expected);
 }
 
 }  // namespace

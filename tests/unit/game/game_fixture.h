@@ -181,10 +181,8 @@ protected:
         return keys;
     }
 
-    // One frame of `frameTime` seconds with the given keys and buttons held.
-    void Frame(float frameTime, const std::vector<int>& keys = {},
-               const std::vector<int>& buttons = {}, int mouseX = 0) {
-        clock.Advance(frameTime);
+    // The scripted input holds exactly these keys and mouse buttons until the next poll.
+    void HoldKeysAndButtons(const std::vector<int>& keys, const std::vector<int>& buttons) {
         input->ReleaseAllKeys();
         for (int key : keys)
             input->SetKey(key, true);
@@ -192,6 +190,13 @@ protected:
             input->SetButton(b, false);
         for (int b : buttons)
             input->SetButton(b, true);
+    }
+
+    // One frame of `frameTime` seconds with the given keys and buttons held.
+    void Frame(float frameTime, const std::vector<int>& keys = {},
+               const std::vector<int>& buttons = {}, int mouseX = 0) {
+        clock.Advance(frameTime);
+        HoldKeysAndButtons(keys, buttons);
         if (mouseX != 0) input->MoveMouse(mouseX, 0);
         g_Input.PollKeyboard();
         g_Input.PollMouse();

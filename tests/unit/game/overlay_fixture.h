@@ -24,6 +24,7 @@
 #include "platform/gfx/recording_device.h"
 #include "platform/os/clock.h"
 #include "platform/os/message_box.h"
+#include "support/device_support.h"
 #include "unit/scratch_folder.h"
 
 namespace overlaytest {
@@ -218,13 +219,7 @@ protected:
     }
 
     ScratchFolder folder;
-    gfx::RecordingDevice device{[] {
-        gfx::PresentParameters p;
-        p.BackBufferWidth = 1024;
-        p.BackBufferHeight = 768;
-        p.BackBufferFormat = gfx::Format::X8R8G8B8;
-        return p;
-    }()};
+    gfx::RecordingDevice device{testsupport::ScreenParams()};
     os::VirtualClock clock;
     std::map<std::string, std::pair<uint32_t, uint32_t>> m_Sizes{
         {kFontFile, {512, 256}},

@@ -20,13 +20,7 @@ protected:
 
     // One input poll with the keys and buttons held and the mouse moved, handed to the machine.
     void Poll(const std::vector<int>& keys, const std::vector<int>& buttons = {}, int mouseX = 0) {
-        input->ReleaseAllKeys();
-        for (int key : keys)
-            input->SetKey(key, true);
-        for (int b = 0; b < kMouseButtonCount; ++b)
-            input->SetButton(b, false);
-        for (int b : buttons)
-            input->SetButton(b, true);
+        HoldKeysAndButtons(keys, buttons);
         if (mouseX != 0) input->MoveMouse(mouseX, 0);
         g_Input.PollKeyboard();
         g_Input.PollMouse();

@@ -13,17 +13,12 @@
 #include "framework/font.h"
 #include "game/scene_camera.h"
 #include "platform/gfx/recording_device.h"
+#include "support/device_support.h"
 #include "unit/game/game_fixture.h"
 
 namespace {
 
-gfx::PresentParameters ScreenParams() {
-    gfx::PresentParameters p;
-    p.BackBufferWidth = 1024;
-    p.BackBufferHeight = 768;
-    p.BackBufferFormat = gfx::Format::X8R8G8B8;
-    return p;
-}
+using testsupport::ScreenParams;
 
 float Distance(const math::Vec3& a, const Float3& b) {
     const float x = a.x - b[0], y = a.y - b[1], z = a.z - b[2];

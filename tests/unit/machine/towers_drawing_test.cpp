@@ -8,38 +8,14 @@
 #include "field/field.h"
 #include "game/game_progress.h"
 #include "machine/towers.h"
+#include "support/matrix_support.h"
 #include "unit/scene/scene_fixture.h"
 
 namespace scenetest {
 namespace {
 
 using math::Matrix;
-
-Matrix Tr(float x, float y, float z) {
-    Matrix m;
-    math::MatrixTranslation(&m, x, y, z);
-    return m;
-}
-Matrix Rx(float a) {
-    Matrix m;
-    math::MatrixRotationX(&m, a);
-    return m;
-}
-Matrix Rz(float a) {
-    Matrix m;
-    math::MatrixRotationZ(&m, a);
-    return m;
-}
-Matrix Sc(float x, float y, float z) {
-    Matrix m;
-    math::MatrixScaling(&m, x, y, z);
-    return m;
-}
-Matrix Ypr(float y, float p, float r) {
-    Matrix m;
-    math::MatrixRotationYawPitchRoll(&m, y, p, r);
-    return m;
-}
+using namespace testsupport::matrices;
 
 using TowersDrawingTest = SceneFixture;
 

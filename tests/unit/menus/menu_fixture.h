@@ -100,13 +100,7 @@ protected:
     void MenuFrame(const std::vector<int>& keys = {}, const std::vector<int>& buttons = {},
                    float x = -1.0f, float y = -1.0f) {
         clock.Advance(0.02);
-        input->ReleaseAllKeys();
-        for (int key : keys)
-            input->SetKey(key, true);
-        for (int b = 0; b < kMouseButtonCount; ++b)
-            input->SetButton(b, false);
-        for (int b : buttons)
-            input->SetButton(b, true);
+        HoldKeysAndButtons(keys, buttons);
         if (x >= 0.0f) input->MoveMouse(1, 0);
         g_Input.PollKeyboard();
         g_Input.PollMouse();

@@ -5,28 +5,14 @@
 #include "field/device_material.h"
 #include "field/field_render.h"
 #include "game/game_progress.h"
+#include "support/matrix_support.h"
 #include "unit/scene/scene_fixture.h"
 
 namespace scenetest {
 namespace {
 
 using math::Matrix;
-
-Matrix Sc(float x, float y, float z) {
-    Matrix m;
-    math::MatrixScaling(&m, x, y, z);
-    return m;
-}
-Matrix Tr(float x, float y, float z) {
-    Matrix m;
-    math::MatrixTranslation(&m, x, y, z);
-    return m;
-}
-Matrix Ypr(float y, float p, float r) {
-    Matrix m;
-    math::MatrixRotationYawPitchRoll(&m, y, p, r);
-    return m;
-}
+using namespace testsupport::matrices;
 
 using SceneDrawingTest = SceneFixture;
 

@@ -8,31 +8,17 @@
 #include "field/block_style.h"
 #include "field/device_material.h"
 #include "game/game_progress.h"
+#include "support/matrix_support.h"
 #include "unit/scene/level_fixture.h"
 
 namespace scenetest {
 namespace {
 
 using math::Matrix;
+using namespace testsupport::matrices;
 
 constexpr float kDt = 0.1f;
 constexpr float kHalfPi = math::kPi / 2.0f;
-
-Matrix Sc(float s) {
-    Matrix m;
-    math::MatrixScaling(&m, s, s, s);
-    return m;
-}
-Matrix Tr(float x, float y, float z) {
-    Matrix m;
-    math::MatrixTranslation(&m, x, y, z);
-    return m;
-}
-Matrix Ypr(float y, float p, float r) {
-    Matrix m;
-    math::MatrixRotationYawPitchRoll(&m, y, p, r);
-    return m;
-}
 
 // T x S of a block: its position (less the hop) and the scene rotation.
 Matrix TS(const CBlock& b) {

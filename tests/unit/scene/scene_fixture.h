@@ -25,6 +25,7 @@
 #include "platform/gfx/recording_device.h"
 #include "platform/os/message_box.h"
 #include "platform/os/paths.h"
+#include "support/device_support.h"
 #include "unit/scratch_folder.h"
 
 namespace scenetest {
@@ -33,19 +34,13 @@ inline constexpr int kBlockList = 1;
 inline constexpr int kSceneList = 2;
 inline constexpr uint32_t kSubsetsPerModel = 6;
 
-inline gfx::PresentParameters ScreenParams() {
-    gfx::PresentParameters p;
-    p.BackBufferWidth = 1024;
-    p.BackBufferHeight = 768;
-    p.BackBufferFormat = gfx::Format::X8R8G8B8;
-    return p;
-}
+using testsupport::ScreenParams;
 
-// The text ".x" file of a model with kSubsetsPerModel one-triangle subsets whose normals carry
+// The text ".x" file of a model with `subsets` one-triangle subsets whose normals carry
 // (list, id, subset).
-inline std::string TaggedModelFile(int list, int id) {
+inline std::string TaggedModelFile(int list, int id, uint32_t subsets = kSubsetsPerModel) {
     std::ostringstream x;
-    const uint32_t n = kSubsetsPerModel;
+    const uint32_t n = subsets;
     x << "xof 0303txt 0032\nMesh M {\n " << 3 * n << ";\n";
     for (uint32_t v = 0; v < 3 * n; ++v)
         x << " " << (v % 3) << ";" << (v % 3 == 2 ? 1 : 0) << ";0;" << (v + 1 < 3 * n ? "," : ";")
