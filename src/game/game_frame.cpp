@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "editor/editor.h"
 #include "effects/debris.h"
 #include "effects/explosion_manager.h"
 #include "effects/message_list.h"
@@ -327,6 +328,7 @@ bool CGameApp::DrawFrame(float frameTime) {
             g_Backdrop.Render(m_pDevice);
             g_Field.Render();
             g_Towers.Render();
+            g_Editor.Render(frameTime);
             break;
         default:
             break;

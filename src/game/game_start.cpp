@@ -174,6 +174,7 @@ bool CGameApp::OneTimeInit() {
     SetEffectsScene({SceneRotation, [](int32_t id, uint32_t subset) {
                          g_Machine.m_Models.DrawSubset(id, subset);
                      }});
+    g_Editor.ApplyCursorColour();
     g_Explosions.CreateVertexBuffer(m_pDevice);
     g_Machine.m_Effects.CreateVertexBuffer(m_pDevice);
     g_Bonuses.LoadModels();
@@ -285,6 +286,7 @@ void CGameApp::Shutdown() {
     g_Mixers.Release();
     g_Machine.Release();
     g_Towers.Release();
+    g_Editor.Release();
     g_Explosions.Destroy();
     g_Machine.m_Effects.Destroy();
     g_LaserBeams.Destroy();
