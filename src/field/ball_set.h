@@ -40,6 +40,8 @@ public:
     void Init();
     // Draws every ball (the ball models by mode, rolling as they fly); dt: the frame time.
     void Render(float dt);
+    // The balls' point-sprite trails, in the pass drawn with software vertex processing.
+    void RenderTrails();
     // A new ball at the position along the normalised direction with the current speed; a
     // stuck ball is announced with a sound and an effect. Nothing beyond kMaxBalls.
     void AddBall(float dx, float dy, float dz, float x, float y, float z, bool stuck);

@@ -353,6 +353,7 @@ void CGameApp::DrawPlayingScene(float frameTime) {
     g_Messages.Draw();
     // The point-sprite effects last, with software vertex processing.
     m_pDevice->SetSoftwareVertexProcessing(true);
+    g_BallSet.RenderTrails();
     g_Machine.m_Effects.Render(m_pDevice);
     g_LaserBeams.Render(m_pDevice);
     g_Explosions.Render(m_pDevice);

@@ -2,6 +2,7 @@
 // materials and matrices by mode.
 #include "field/backdrop.h"
 #include "field/ball_drawing.h"
+#include "field/ball_set.h"
 #include "field/device_material.h"
 #include "field/field_render.h"
 #include "game/game_progress.h"
@@ -209,6 +210,34 @@ TEST_F(SceneDrawingTest, BallsByModeWithScaleLiftRollAndDip) {
                      "zig-zag backwards");
 
     EXPECT_EQ(device.GetTexture(0), nullptr);
+}
+
+}  // namespace
+}  // namespace scenetest
+
+namespace scenetest {
+namespace {
+
+TEST_F(SceneDrawingTest, TrailsAreAdditivePointSpritesAndTheStatesAreRestored) {
+    g_BallSet.AddBall(0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, false);
+    g_BallSet.AddBall(0.0f, 1.0f, 0.0f, 10.0f, 0.0f, 0.0f, false);
+    device.ClearRecording();
+    g_BallSet.RenderTrails();
+    const auto& draws = device.Draws();
+    ASSERT_EQ(draws.size(), 2u) << "one trail a ball";
+    for (const gfx::RecordedDraw& d : draws) {
+        EXPECT_EQ(d.type, gfx::PrimitiveType::PointList);
+        EXPECT_TRUE(d.state.IsOn(gfx::RenderState::PointSpriteEnable));
+        EXPECT_FALSE(d.state.IsOn(gfx::RenderState::ZWriteEnable));
+        EXPECT_EQ(d.state.Get(gfx::RenderState::DestBlend), static_cast<uint32_t>(gfx::Blend::One));
+        EXPECT_EQ(d.state.textures[0], g_Font.m_pParticleSprites[0].get());
+    }
+    const gfx::DeviceState& after = device.State();
+    EXPECT_FALSE(after.IsOn(gfx::RenderState::PointSpriteEnable));
+    EXPECT_TRUE(after.IsOn(gfx::RenderState::ZWriteEnable));
+    EXPECT_TRUE(after.IsOn(gfx::RenderState::Lighting));
+    EXPECT_EQ(after.textures[0], nullptr);
+    g_BallSet.RemoveAll();
 }
 
 }  // namespace
