@@ -29,8 +29,12 @@ fuzz:
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 
-install: build
-	cmake --install build $(if $(PREFIX),--prefix $(PREFIX))
+# The installed program finds its data through the prefix compiled in, so PREFIX is given to
+# the configuration, not only to the install step.
+install: deps build/CMakeCache.txt
+	$(if $(PREFIX),cmake --preset dev -DCMAKE_INSTALL_PREFIX=$(PREFIX))
+	cmake --build --preset dev -j $(JOBS)
+	cmake --install build
 
 format:
 	git ls-files --cached --others --exclude-standard '*.cpp' '*.h' | xargs -r clang-format -i
