@@ -14,6 +14,7 @@
 #include "effects/message_list.h"
 #include "field/ball_set.h"
 #include "field/block_field.h"
+#include "field/field.h"
 #include "field/game_files.h"
 #include "field/scene_models.h"
 #include "framework/audio.h"
@@ -27,6 +28,7 @@
 #include "game/scene_camera.h"
 #include "game/startup_trace.h"
 #include "machine/bonus_manager.h"
+#include "machine/flying_object.h"
 #include "machine/laser_beams.h"
 #include "machine/machine.h"
 #include "machine/mixer_manager.h"
@@ -239,6 +241,32 @@ void CGameApp::ConnectBonusPictures() {
     // The shadows under the falling bonuses, drawn with the bonuses' shadow quad.
     CShadowSources shadows;
     shadows.bonuses = [](std::vector<CShadowCaster>& out) { g_Bonuses.AddShadowCasters(out); };
+    shadows.flyingObjects = [](std::vector<CShadowCaster>& out) {
+        for (auto* n = g_Machine.m_FlyingObjects.head; n != nullptr; n = n->next) {
+            const CFlyingObject& o = *n->element;
+            CShadowCaster c;
+            if (FlyingObjectShadow(o.m_Type, o.m_Position[0], o.m_Position[1], g_Field.m_HalfWidth,
+                                   g_Field.m_HalfHeight, c)) {
+                out.push_back(c);
+            }
+        }
+    };
+    shadows.balls = [](std::vector<CShadowCaster>& out) {
+        const bool large = g_BallSet.HasMode(CBallSet::MODE_LARGE);
+        for (auto* n = g_BallSet.m_Balls.head; n != nullptr; n = n->next) {
+            const CBall& b = *n->element;
+            CShadowCaster c;
+            if (BallShadow(b.m_InPlay != 0, large, b.m_Position[0], b.m_Position[1], c)) {
+                out.push_back(c);
+            }
+        }
+    };
+    shadows.mixers = [](std::vector<CShadowCaster>& out) {
+        for (auto* n = g_Mixers.m_List.head; n != nullptr; n = n->next) {
+            const CMixer& m = *n->element;
+            if (m.m_Alive != 0) out.push_back(MixerShadow(m.m_Position[0], m.m_Position[1]));
+        }
+    };
     shadows.drawShadowModel = [](gfx::Device&) { g_Bonuses.DrawShadowModel(); };
     shadows.sceneRotation = [] { return math::Vec3{g_SceneYaw, g_ScenePitch, g_SceneRoll}; };
     g_Font.SetShadowSources(std::move(shadows));

@@ -304,3 +304,30 @@ TEST_F(AppTest, EachStepUpdatesTheComponentsInOrder) {
 }
 
 }  // namespace
+
+#include "field/ball_set.h"
+#include "framework/font.h"
+#include "platform/gfx/recording_device.h"
+
+namespace {
+
+TEST_F(AppTest, BallsCastShadowsBesideTheBonuses) {
+    ASSERT_TRUE(StartHeadless());
+    auto* device = dynamic_cast<gfx::RecordingDevice*>(g_GameApp.m_pDevice);
+    ASSERT_NE(device, nullptr);
+    const auto shadowDraws = [&] {
+        device->ClearRecording();
+        device->BeginScene();
+        g_Font.DrawShadows(g_GameApp.m_pDevice);
+        device->EndScene();
+        return device->Draws().size();
+    };
+    const std::size_t none = shadowDraws();
+    g_BallSet.AddBall(0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, false);
+    g_BallSet.AddBall(0.0f, 1.0f, 0.0f, 10.0f, 0.0f, 0.0f, false);
+    EXPECT_EQ(shadowDraws(), none + 2) << "one shadow a ball in play";
+    g_BallSet.m_Balls.head->element->m_InPlay = 0;
+    EXPECT_EQ(shadowDraws(), none + 1) << "a lost ball casts none";
+}
+
+}  // namespace
