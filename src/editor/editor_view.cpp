@@ -75,21 +75,9 @@ void CEditor::Render(float dt) {
     gfx::Device* device = SceneDevice();
     if (device == nullptr) return;
     using gfx::RenderState;
-    using gfx::SamplerState;
     using gfx::TextureStageState;
 
-    device->SetRenderState(RenderState::CullMode, gfx::Cull::CCW);
-    device->SetRenderState(RenderState::SpecularEnable, 1);
-    device->SetRenderState(RenderState::AlphaBlendEnable, 1);
-    device->SetRenderState(RenderState::SrcBlend, gfx::Blend::SrcAlpha);
-    device->SetRenderState(RenderState::DestBlend, gfx::Blend::InvSrcAlpha);
-    device->SetTextureStageState(0, TextureStageState::ColorArg1, gfx::TextureArg::Texture);
-    device->SetTextureStageState(0, TextureStageState::ColorArg2, gfx::TextureArg::Diffuse);
-    device->SetTextureStageState(0, TextureStageState::ColorOp, gfx::TextureOp::Modulate);
-    device->SetTextureStageState(0, TextureStageState::AlphaArg1, gfx::TextureArg::Diffuse);
-    device->SetTextureStageState(0, TextureStageState::AlphaOp, gfx::TextureOp::SelectArg1);
-    device->SetSamplerState(0, SamplerState::MinFilter, gfx::TextureFilter::Anisotropic);
-    device->SetSamplerState(0, SamplerState::MagFilter, gfx::TextureFilter::Anisotropic);
+    SetBlockPassStates(*device);
     device->SetTextureStageState(0, TextureStageState::TextureTransformFlags,
                                  gfx::TextureTransformFlags::Count2);
 

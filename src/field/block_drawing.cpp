@@ -136,6 +136,29 @@ void CBlockField::AnimateBlockTransform(CBlock* block, int pass, Matrix& out, fl
     out = Translation(b.m_HalfSize[0] - 6.0f, -(b.m_HalfSize[1] - 3.0f), -(b.m_HalfSize[2] - 3.0f));
 }
 
+void SetBlockPassStates(gfx::Device& device) {
+    using gfx::RenderState;
+    using gfx::SamplerState;
+    using gfx::TextureStageState;
+    device.SetRenderState(RenderState::CullMode, gfx::Cull::CCW);
+    device.SetRenderState(RenderState::SpecularEnable, 1);
+    device.SetRenderState(RenderState::AlphaBlendEnable, 1);
+    device.SetRenderState(RenderState::SrcBlend, gfx::Blend::SrcAlpha);
+    device.SetRenderState(RenderState::DestBlend, gfx::Blend::InvSrcAlpha);
+    device.SetTextureStageState(0, TextureStageState::ColorArg1, gfx::TextureArg::Texture);
+    device.SetTextureStageState(0, TextureStageState::ColorArg2, gfx::TextureArg::Diffuse);
+    device.SetTextureStageState(0, TextureStageState::ColorOp, gfx::TextureOp::Modulate);
+    device.SetTextureStageState(0, TextureStageState::AlphaArg1, gfx::TextureArg::Diffuse);
+    device.SetTextureStageState(0, TextureStageState::AlphaOp, gfx::TextureOp::SelectArg1);
+    device.SetSamplerState(0, SamplerState::MinFilter, gfx::TextureFilter::Anisotropic);
+    device.SetSamplerState(0, SamplerState::MagFilter, gfx::TextureFilter::Anisotropic);
+    // Addressing and mip filter are this pass's own, not whatever the last pass left.
+    device.SetSamplerState(0, SamplerState::MipFilter, gfx::TextureFilter::Linear);
+    device.SetSamplerState(0, SamplerState::AddressU, gfx::TextureAddress::Wrap);
+    device.SetSamplerState(0, SamplerState::AddressV, gfx::TextureAddress::Wrap);
+    device.SetSamplerState(0, SamplerState::AddressW, gfx::TextureAddress::Wrap);
+}
+
 void CBlockField::Render(float dt) {
     gfx::Device* device = SceneDevice();
     if (device == nullptr) return;
@@ -145,23 +168,7 @@ void CBlockField::Render(float dt) {
 
     // 1. States of every block pass.
     const Matrix S = SceneRotation();
-    device->SetRenderState(RenderState::CullMode, gfx::Cull::CCW);
-    device->SetRenderState(RenderState::SpecularEnable, 1);
-    device->SetRenderState(RenderState::AlphaBlendEnable, 1);
-    device->SetRenderState(RenderState::SrcBlend, gfx::Blend::SrcAlpha);
-    device->SetRenderState(RenderState::DestBlend, gfx::Blend::InvSrcAlpha);
-    device->SetTextureStageState(0, TextureStageState::ColorArg1, gfx::TextureArg::Texture);
-    device->SetTextureStageState(0, TextureStageState::ColorArg2, gfx::TextureArg::Diffuse);
-    device->SetTextureStageState(0, TextureStageState::ColorOp, gfx::TextureOp::Modulate);
-    device->SetTextureStageState(0, TextureStageState::AlphaArg1, gfx::TextureArg::Diffuse);
-    device->SetTextureStageState(0, TextureStageState::AlphaOp, gfx::TextureOp::SelectArg1);
-    device->SetSamplerState(0, SamplerState::MinFilter, gfx::TextureFilter::Anisotropic);
-    device->SetSamplerState(0, SamplerState::MagFilter, gfx::TextureFilter::Anisotropic);
-    // Addressing and mip filter are this pass's own, not whatever the last pass left.
-    device->SetSamplerState(0, SamplerState::MipFilter, gfx::TextureFilter::Linear);
-    device->SetSamplerState(0, SamplerState::AddressU, gfx::TextureAddress::Wrap);
-    device->SetSamplerState(0, SamplerState::AddressV, gfx::TextureAddress::Wrap);
-    device->SetSamplerState(0, SamplerState::AddressW, gfx::TextureAddress::Wrap);
+    SetBlockPassStates(*device);
     device->SetRenderState(RenderState::NormalizeNormals, 1);
     device->SetTextureStageState(0, TextureStageState::TextureTransformFlags,
                                  gfx::TextureTransformFlags::Count2);
