@@ -60,9 +60,9 @@ public:
         os::SetMessageBoxSink([](const os::MessageBoxCall&) {});
         m_PreviousDir = fs::current_path();
         fs::current_path(ZL_GAME_DIR);
-        m_App.m_pDevice = device;
-        m_App.m_GameState = GAME_STATE_PLAYING;
-        m_Objects = std::make_unique<ScenePreviewObjects>();
+        m_Objects = std::make_unique<ScenePreviewObjects>();  // the application among them
+        g_GameApp.m_pDevice = device;
+        g_GameApp.m_GameState = GAME_STATE_PLAYING;
         LoadScenePreviewResources();
         m_Folder = fs::temp_directory_path() / ("zl_bench_frame_" + std::to_string(::getpid()));
         fs::create_directories(m_Folder);
@@ -82,6 +82,7 @@ public:
     }
     ~FrameScene() {
         ReleaseScenePreviewResources();
+        g_GameApp.m_pDevice = nullptr;
         m_Objects.reset();
         std::error_code ignored;
         fs::remove_all(m_Folder, ignored);
@@ -94,7 +95,6 @@ public:
     void Frame() { DrawScenePreview(0.016f, {&m_Ball, 1}); }
 
 private:
-    CGameApp m_App;
     std::unique_ptr<ScenePreviewObjects> m_Objects;
     fs::path m_PreviousDir;
     fs::path m_Folder;
