@@ -21,20 +21,12 @@ namespace {
 
 using math::Matrix;
 
-Matrix Scaling(float s) {
-    Matrix m;
-    math::MatrixScaling(&m, s, s, s);
-    return m;
-}
+using math::Scaling;
 Matrix Translation(const Float3& p) {
-    Matrix m;
-    math::MatrixTranslation(&m, p[0], p[1], p[2]);
-    return m;
+    return math::Translation(p[0], p[1], p[2]);
 }
 Matrix YawPitchRoll(const Float3& r) {
-    Matrix m;
-    math::MatrixRotationYawPitchRoll(&m, r[0], r[1], r[2]);
-    return m;
+    return math::YawPitchRoll(r[0], r[1], r[2]);
 }
 Matrix ToMatrix(const std::array<float, 16>& a) {
     Matrix m;

@@ -13,9 +13,7 @@ namespace {
 using math::Matrix;
 
 Matrix Roll(float angle) {
-    Matrix m;
-    math::MatrixRotationYawPitchRoll(&m, 0.0f, 0.0f, angle);
-    return m;
+    return math::YawPitchRoll(0.0f, 0.0f, angle);
 }
 
 gfx::Material Palette(uint32_t argb) {

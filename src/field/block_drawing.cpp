@@ -17,21 +17,9 @@ namespace {
 
 using math::Matrix;
 
-Matrix Scaling(float s) {
-    Matrix m;
-    math::MatrixScaling(&m, s, s, s);
-    return m;
-}
-Matrix Translation(float x, float y, float z) {
-    Matrix m;
-    math::MatrixTranslation(&m, x, y, z);
-    return m;
-}
-Matrix YawPitchRoll(float yaw, float pitch, float roll) {
-    Matrix m;
-    math::MatrixRotationYawPitchRoll(&m, yaw, pitch, roll);
-    return m;
-}
+using math::Scaling;
+using math::Translation;
+using math::YawPitchRoll;
 
 Matrix ToMatrix(const std::array<float, 16>& a) {
     Matrix m;

@@ -24,22 +24,16 @@ constexpr float kShowcasePitch = 0.31f * kPi;
 constexpr float kAtlasCell = 0.125f;  // the atlas is 8 x 8 cells
 
 Matrix S(float x, float y, float z) {
-    Matrix m;
-    math::MatrixScaling(&m, x, y, z);
-    return m;
+    return math::Scaling(x, y, z);
 }
 Matrix S(float s) {
     return S(s, s, s);
 }
 Matrix T(float x, float y, float z) {
-    Matrix m;
-    math::MatrixTranslation(&m, x, y, z);
-    return m;
+    return math::Translation(x, y, z);
 }
 Matrix Y(float yaw, float pitch, float roll) {
-    Matrix m;
-    math::MatrixRotationYawPitchRoll(&m, yaw, pitch, roll);
-    return m;
+    return math::YawPitchRoll(yaw, pitch, roll);
 }
 Matrix Identity() {
     return math::MatrixIdentity();

@@ -38,9 +38,7 @@ const gfx::Material& Palette(int index) {
 constexpr int kP1 = 1, kP3 = 3, kP4 = 4, kP15 = 15;
 
 Matrix Ypr(float yaw, float pitch, float roll) {
-    Matrix m;
-    math::MatrixRotationYawPitchRoll(&m, yaw, pitch, roll);
-    return m;
+    return math::YawPitchRoll(yaw, pitch, roll);
 }
 Matrix Yaw(float a) {
     return Ypr(a, 0.0f, 0.0f);
@@ -52,14 +50,10 @@ Matrix Roll(float a) {
     return Ypr(0.0f, 0.0f, a);
 }
 Matrix Tr(float x, float y, float z) {
-    Matrix m;
-    math::MatrixTranslation(&m, x, y, z);
-    return m;
+    return math::Translation(x, y, z);
 }
 Matrix Sc(float x, float y, float z) {
-    Matrix m;
-    math::MatrixScaling(&m, x, y, z);
-    return m;
+    return math::Scaling(x, y, z);
 }
 
 void Draw(gfx::Device& device, int32_t model, uint32_t subset, const gfx::Material& material) {

@@ -6,23 +6,9 @@
 
 namespace machine_drawing {
 
-inline math::Matrix Scaling(float x, float y, float z) {
-    math::Matrix m;
-    math::MatrixScaling(&m, x, y, z);
-    return m;
-}
-
-inline math::Matrix Translation(float x, float y, float z) {
-    math::Matrix m;
-    math::MatrixTranslation(&m, x, y, z);
-    return m;
-}
-
-inline math::Matrix YawPitchRoll(float yaw, float pitch, float roll) {
-    math::Matrix m;
-    math::MatrixRotationYawPitchRoll(&m, yaw, pitch, roll);
-    return m;
-}
+using math::Scaling;
+using math::Translation;
+using math::YawPitchRoll;
 
 // A turn about the view axis.
 inline math::Matrix Roll(float angle) {

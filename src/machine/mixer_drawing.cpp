@@ -12,22 +12,11 @@ using math::Matrix;
 
 enum Material { kBlue = 0, kRed = 1, kYellow = 2, kGreen = 3, kKeepMaterial = -1 };
 
+using math::Scaling;
+using math::Translation;
+
 Matrix Roll(float angle) {
-    Matrix m;
-    math::MatrixRotationYawPitchRoll(&m, 0.0f, 0.0f, angle);
-    return m;
-}
-
-Matrix Translation(float x, float y, float z) {
-    Matrix m;
-    math::MatrixTranslation(&m, x, y, z);
-    return m;
-}
-
-Matrix Scaling(float k) {
-    Matrix m;
-    math::MatrixScaling(&m, k, k, k);
-    return m;
+    return math::YawPitchRoll(0.0f, 0.0f, angle);
 }
 
 // One part's rig: the material it sets (or keeps) and, when it has one, its local matrix.

@@ -25,26 +25,10 @@ constexpr uint32_t kTowerRed = 0xFFFF2200;
 
 constexpr float kPi = math::kPi;
 
-math::Matrix Translation(float x, float y, float z) {
-    math::Matrix m;
-    math::MatrixTranslation(&m, x, y, z);
-    return m;
-}
-math::Matrix RotationX(float angle) {
-    math::Matrix m;
-    math::MatrixRotationX(&m, angle);
-    return m;
-}
-math::Matrix RotationZ(float angle) {
-    math::Matrix m;
-    math::MatrixRotationZ(&m, angle);
-    return m;
-}
-math::Matrix Scaling(float x, float y, float z) {
-    math::Matrix m;
-    math::MatrixScaling(&m, x, y, z);
-    return m;
-}
+using math::RotationX;
+using math::RotationZ;
+using math::Scaling;
+using math::Translation;
 
 // acos of a component of a unit vector that rounding may have taken just past +-1.
 float Acos(float c) {

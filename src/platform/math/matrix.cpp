@@ -15,6 +15,40 @@ Matrix operator*(const Matrix& a, const Matrix& b) {
     return r;
 }
 
+Matrix Scaling(float sx, float sy, float sz) {
+    Matrix m;
+    MatrixScaling(&m, sx, sy, sz);
+    return m;
+}
+
+Matrix Scaling(float s) {
+    return Scaling(s, s, s);
+}
+
+Matrix Translation(float x, float y, float z) {
+    Matrix m;
+    MatrixTranslation(&m, x, y, z);
+    return m;
+}
+
+Matrix RotationX(float angle) {
+    Matrix m;
+    MatrixRotationX(&m, angle);
+    return m;
+}
+
+Matrix RotationZ(float angle) {
+    Matrix m;
+    MatrixRotationZ(&m, angle);
+    return m;
+}
+
+Matrix YawPitchRoll(float yaw, float pitch, float roll) {
+    Matrix m;
+    MatrixRotationYawPitchRoll(&m, yaw, pitch, roll);
+    return m;
+}
+
 Matrix MatrixIdentity() {
     Matrix m;
     m._11 = m._22 = m._33 = m._44 = 1.0f;

@@ -57,6 +57,14 @@ inline constexpr float kPi = 3.14159265358979323846f;
 
 Matrix* MatrixIdentity(Matrix* out);
 Matrix MatrixIdentity();
+
+// The same transforms as values, for composing world matrices in expressions.
+Matrix Scaling(float sx, float sy, float sz);
+Matrix Scaling(float s);
+Matrix Translation(float x, float y, float z);
+Matrix RotationX(float angle);
+Matrix RotationZ(float angle);
+Matrix YawPitchRoll(float yaw, float pitch, float roll);
 // out = a * b: a applied first.
 Matrix* MatrixMultiply(Matrix* out, const Matrix* a, const Matrix* b);
 Matrix* MatrixScaling(Matrix* out, float sx, float sy, float sz);

@@ -174,3 +174,23 @@ TEST(Math, InverseUndoesTheMatrix) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MatrixValues, BuildersPlaceTheirValuesAsTheD3dxForms) {
+    const math::Matrix t = math::Translation(1.0f, 2.0f, 3.0f);
+    EXPECT_FLOAT_EQ(t._41, 1.0f);
+    EXPECT_FLOAT_EQ(t._42, 2.0f);
+    EXPECT_FLOAT_EQ(t._43, 3.0f);
+    const math::Matrix s = math::Scaling(2.0f);
+    EXPECT_FLOAT_EQ(s._11, 2.0f);
+    EXPECT_FLOAT_EQ(s._33, 2.0f);
+    EXPECT_FLOAT_EQ(s._44, 1.0f);
+    // A quarter turn about z takes x to y (row vectors: the first row is the image of x).
+    const math::Matrix z = math::RotationZ(math::kPi / 2.0f);
+    EXPECT_NEAR(z._12, 1.0f, 1e-6f);
+    const math::Matrix roll = math::YawPitchRoll(0.0f, 0.0f, math::kPi / 2.0f);
+    EXPECT_NEAR(roll._12, 1.0f, 1e-6f) << "roll is the turn about z";
+}
+
+}  // namespace
