@@ -1,17 +1,25 @@
 #pragma once
-// The one container of the game: a singly linked list with a built-in cursor. The caller
-// allocates a node and its element on the heap and hands the node to Append; from then on the
-// list owns both and frees them on Remove and Clear. Owners keep their own element counters.
+// The one container of the game: a linked list with a built-in cursor. The caller allocates a
+// node and its element on the heap and hands the node to Append; from then on the list owns both
+// and frees them on Remove and Clear. Owners keep their own element counters.
 //
 // Removal rule: after Remove of the node the cursor stands on, the cursor must not be used until
 // First or Last sets it again; a removal loop restarts its scan with First after every Remove.
+//
+// The list keeps its tail and every node knows its predecessor and its list, so Append, Last,
+// Prev and Remove cost the same whatever the length: a full level appends 8,000 blocks.
 
 #include <type_traits>
+
+template <typename T>
+class CList;
 
 template <typename T>
 struct CListNode {
     T* element = nullptr;
     CListNode* next = nullptr;
+    CListNode* prev = nullptr;
+    const CList<T>* owner = nullptr;  // the list the node is linked in, null when none
 };
 
 template <typename T>
@@ -27,19 +35,15 @@ public:
     // Links the node at the tail; null (and nothing changes) when it is already in the list.
     // The cursor does not move.
     Node* Append(Node* node) {
-        if (head == nullptr) {
-            node->next = nullptr;
-            head = node;
-            return node;
-        }
-        Node* tail = head;
-        for (;;) {
-            if (tail == node) return nullptr;
-            if (tail->next == nullptr) break;
-            tail = tail->next;
-        }
+        if (node == nullptr || node->owner == this) return nullptr;
         node->next = nullptr;
-        tail->next = node;
+        node->prev = tail;
+        node->owner = this;
+        if (tail != nullptr)
+            tail->next = node;
+        else
+            head = node;
+        tail = node;
         return node;
     }
 
@@ -53,6 +57,7 @@ public:
             node = next;
         }
         head = nullptr;
+        tail = nullptr;
         cursor = nullptr;
     }
 
@@ -62,11 +67,8 @@ public:
     }
 
     bool Last() {
-        cursor = head;
-        if (cursor == nullptr) return false;
-        while (cursor->next != nullptr)
-            cursor = cursor->next;
-        return true;
+        cursor = tail;
+        return cursor != nullptr;
     }
 
     // Call only while the cursor stands on a node.
@@ -77,12 +79,8 @@ public:
 
     // False, cursor unchanged, when the cursor is null or on the head.
     bool Prev() {
-        if (cursor == nullptr || cursor == head) return false;
-        Node* node = head;
-        while (node != nullptr && node->next != cursor)
-            node = node->next;
-        if (node == nullptr) return false;
-        cursor = node;
+        if (cursor == nullptr || cursor == head || cursor->owner != this) return false;
+        cursor = cursor->prev;
         return true;
     }
 
@@ -91,16 +89,15 @@ public:
     // Unlinks the node and frees it with its element; false when it is not in the list. The
     // cursor does not move (it must not be used if it stood on the removed node).
     bool Remove(Node* node) {
-        if (head == nullptr || node == nullptr) return false;
-        if (head == node) {
+        if (head == nullptr || node == nullptr || node->owner != this) return false;
+        if (node->prev != nullptr)
+            node->prev->next = node->next;
+        else
             head = node->next;
-        } else {
-            Node* prev = head;
-            while (prev->next != nullptr && prev->next != node)
-                prev = prev->next;
-            if (prev->next == nullptr) return false;
-            prev->next = node->next;
-        }
+        if (node->next != nullptr)
+            node->next->prev = node->prev;
+        else
+            tail = node->prev;
         delete node->element;
         delete node;
         return true;
@@ -115,4 +112,5 @@ public:
 
     Node* cursor = nullptr;
     Node* head = nullptr;
+    Node* tail = nullptr;
 };

@@ -397,11 +397,10 @@ Result Device::DrawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint
     call.vertexCount = std::min(available, minIndex + numVertices);
     // Every index must address a vertex inside the buffer.
     const uint8_t* idx = ib->Data().data() + indexBegin;
-    for (uint32_t i = 0; i < call.indexCount; ++i) {
-        const uint32_t v = call.indexSize == 4 ? reinterpret_cast<const uint32_t*>(idx)[i]
-                                               : reinterpret_cast<const uint16_t*>(idx)[i];
-        if (v >= available) return Result::InvalidCall;
-        if (v >= call.vertexCount) call.vertexCount = v + 1;
+    if (call.indexCount != 0) {
+        const uint32_t highest = ib->MaxIndex(startIndex, call.indexCount);
+        if (highest >= available) return Result::InvalidCall;
+        if (highest >= call.vertexCount) call.vertexCount = highest + 1;
     }
     call.vertexBuffer = vb;
     call.vertexByteOffset = static_cast<uint32_t>(vertexBegin);

@@ -110,8 +110,24 @@ Result IndexBuffer::Lock(uint32_t offset, uint32_t size, void** data, uint32_t /
     if (data == nullptr || m_Locked || offset > m_Data.size()) return Result::InvalidCall;
     if (size != 0 && size > m_Data.size() - offset) return Result::InvalidCall;
     m_Locked = true;
+    m_MaxIndexOfRange.clear();
     *data = m_Data.data() + offset;
     return Result::Ok;
+}
+
+uint32_t IndexBuffer::MaxIndex(uint32_t first, uint32_t count) const {
+    const uint64_t key = (uint64_t{first} << 32) | count;
+    if (auto found = m_MaxIndexOfRange.find(key); found != m_MaxIndexOfRange.end())
+        return found->second;
+    uint32_t highest = 0;
+    const uint8_t* idx = m_Data.data() + uint64_t{first} * IndexSize();
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t v = IndexSize() == 4 ? reinterpret_cast<const uint32_t*>(idx)[i]
+                                            : reinterpret_cast<const uint16_t*>(idx)[i];
+        highest = std::max(highest, v);
+    }
+    m_MaxIndexOfRange.emplace(key, highest);
+    return highest;
 }
 
 Result IndexBuffer::Unlock() {

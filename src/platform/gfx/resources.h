@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/gfx/types.h"
@@ -116,6 +117,10 @@ public:
     Result Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags = 0);
     Result Unlock();
     const std::vector<uint8_t>& Data() const { return m_Data; }
+    // The largest of `count` indices from index `first` (the caller keeps the range inside the
+    // buffer). Each range is read once per change of the buffer: meshes draw the same subsets
+    // every frame.
+    uint32_t MaxIndex(uint32_t first, uint32_t count) const;
 
 private:
     friend class Device;
@@ -124,6 +129,7 @@ private:
     std::vector<uint8_t> m_Data;
     Format m_Format;
     bool m_Locked = false;
+    mutable std::unordered_map<uint64_t, uint32_t> m_MaxIndexOfRange;  // emptied by Lock
 };
 
 }  // namespace gfx

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 namespace {
@@ -97,6 +99,51 @@ TEST_F(ListTest, RemoveOfAForeignNodeOrFromAnEmptyListFails) {
     Add(1);
     EXPECT_FALSE(list.Remove(&stranger));
     EXPECT_EQ(released, 0);
+    // A node of another list is not this list's to remove or to refuse as a duplicate.
+    CList<Tracked> other;
+    auto* theirs = new CListNode<Tracked>;
+    theirs->element = new Tracked(9, &released);
+    other.Append(theirs);
+    EXPECT_FALSE(list.Remove(theirs));
+    EXPECT_TRUE(other.First());
+    EXPECT_EQ(other.Current()->value, 9);
+}
+
+// Random appends, removals (the cursor node and others) and walks both ways against a plain
+// vector: order, the kept cursor, Last and Prev stay right whatever was unlinked.
+TEST_F(ListTest, RandomAppendsAndRemovalsMatchAVector) {
+    std::mt19937 rng(19);
+    std::vector<CListNode<Tracked>*> model;
+    int next = 0;
+    for (int step = 0; step < 4000; ++step) {
+        const unsigned op = rng() % 3;
+        if (op == 0 || model.empty()) {
+            model.push_back(Add(next++));
+        } else {
+            const size_t i = rng() % model.size();
+            // Park the cursor on another node, which must stay valid.
+            list.First();
+            const size_t keep = model.size() > 1 ? (i + 1) % model.size() : i;
+            while (list.cursor != model[keep])
+                list.Next();
+            ASSERT_TRUE(list.Remove(model[i]));
+            if (keep != i) {
+                EXPECT_EQ(list.Current(), model[keep]->element);
+            }
+            model.erase(model.begin() + static_cast<long>(i));
+        }
+        if (step % 97 == 0) {
+            std::vector<int> expected, back;
+            for (auto* n : model)
+                expected.push_back(n->element->value);
+            EXPECT_EQ(Values(), expected);
+            for (bool ok = list.Last(); ok; ok = list.Prev())
+                back.push_back(list.Current()->value);
+            std::reverse(back.begin(), back.end());
+            EXPECT_EQ(back, expected);
+        }
+    }
+    EXPECT_EQ(released, next - static_cast<int>(model.size()));
 }
 
 TEST_F(ListTest, RemovalLoopRestartsFromFirst) {

@@ -116,6 +116,18 @@ TEST_F(RecordingDeviceTest, DrawsOutsideTheBuffersAreRefused) {
               Result::InvalidCall);
     EXPECT_TRUE(Succeeded(device.DrawPrimitive(PrimitiveType::TriangleList, 0, 1)));
     EXPECT_EQ(device.Draws().size(), 1u);
+    // The check follows every change of the indices, in both directions.
+    ib->Lock(0, 0, reinterpret_cast<void**>(&idx));
+    idx[2] = 2;
+    ib->Unlock();
+    EXPECT_TRUE(Succeeded(device.DrawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 3, 0, 1)));
+    EXPECT_EQ(device.Draws().back().vertices.size(), 3 * sizeof(V));
+    ib->Lock(0, 0, reinterpret_cast<void**>(&idx));
+    idx[0] = 7;
+    ib->Unlock();
+    EXPECT_EQ(device.DrawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 3, 0, 1),
+              Result::InvalidCall);
+    EXPECT_EQ(device.Draws().size(), 2u);
 }
 
 TEST_F(RecordingDeviceTest, StateBlocksRecordCaptureAndApply) {
