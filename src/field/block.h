@@ -10,6 +10,23 @@
 
 #include "field/material.h"
 #include "field/vector3.h"
+#include "platform/math/matrix.h"
+
+// The world matrices of a block's first passes with everything they were built from; a pass
+// whose inputs match is drawn with the matrix it had.
+struct BlockPassMatrices {
+    static constexpr int kPasses = 3;
+    struct Inputs {
+        uint32_t scene = 0;  // the block field's count of scene rotations, 0 never built
+        int32_t kind = 0, style = 0, hitsLeft = 0, active = 0;
+        float rotation[3] = {}, angle = 0.0f;
+        float position[3] = {}, hopHeight = 0.0f;
+        float halfSize[3] = {}, wobbleOffset = 0.0f;
+        float scale = 0.0f, pistonOffset = 0.0f, switchPulse = 0.0f;
+    };
+    Inputs inputs[kPasses];
+    math::Matrix world[kPasses];
+};
 
 class CBlock {
 public:
@@ -88,6 +105,7 @@ public:
     int32_t m_HopsLeft = 0;
     float m_HopHeight = 0.0f;
     Float3 m_HopDir{};
+    BlockPassMatrices m_DrawMatrices;  // the drawing's own, built on demand
 
 private:
     static int CellCount(float cells) {

@@ -2,6 +2,7 @@
 #include "field/block_drawing.h"
 
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "field/block_field.h"
@@ -54,6 +55,98 @@ bool IsSpinningRollStyle(int32_t style) {
     return style == 100 || style == 151 || style == 158 || style == 159;
 }
 
+// The materials of the second and third passes.
+struct PassMaterials {
+    gfx::Material piston = field::ColourMaterial(kPistonPassColour);
+    gfx::Material yellow = field::ColourMaterial(kYellowPassColour);
+    gfx::Material standard = field::ColourMaterial(kDefaultPassColour);
+    gfx::Material third = field::ColourMaterial(kThirdPassColour);
+};
+
+// The material a pass sets, null when it keeps the one set last. A switch's own material is
+// returned from a copy the caller's frame keeps.
+const gfx::Material* PassMaterial(const CBlock& b, int p, const PassMaterials& m) {
+    thread_local gfx::Material switchMaterial;
+    if (p == 1) {
+        if (b.m_Kind == BLOCK_KIND_WOBBLER) return nullptr;  // keeps the block's own material
+        if (b.m_Kind == BLOCK_KIND_SWITCH) {
+            switchMaterial = field::ToDeviceMaterial(b.m_SwitchMaterial);
+            return &switchMaterial;
+        }
+        if (b.m_Kind == BLOCK_KIND_PUSHER) return &m.piston;
+        if (b.m_Style == 100 || b.m_Style == 151) return &m.yellow;
+        return &m.standard;
+    }
+    if (p == 2) return &m.third;
+    return nullptr;
+}
+
+// Everything a pass's world matrix is built from (the style 160/161 turn already taken).
+BlockPassMatrices::Inputs PassInputs(const CBlock& b, uint32_t scene) {
+    BlockPassMatrices::Inputs in;
+    in.scene = scene;
+    in.kind = b.m_Kind;
+    in.style = b.m_Style;
+    in.hitsLeft = b.m_Hits > 0 ? 1 : 0;
+    in.active = b.m_Active;
+    for (int i = 0; i < 3; ++i) {
+        in.rotation[i] = b.m_Rotation[static_cast<size_t>(i)];
+        in.position[i] = b.m_Position[static_cast<size_t>(i)];
+        in.halfSize[i] = b.m_HalfSize[static_cast<size_t>(i)];
+    }
+    in.angle = b.m_Angle;
+    in.hopHeight = b.m_HopHeight;
+    in.wobbleOffset = b.m_WobbleOffset;
+    in.scale = b.m_Scale;
+    in.pistonOffset = b.m_PistonOffset;
+    in.switchPulse = b.m_SwitchPulse;
+    return in;
+}
+
+// The world matrix of pass p; of the cases that apply, the later one wins.
+Matrix PassWorld(const CBlock& b, int p, const Matrix& R, const Matrix& A, const Matrix& TS) {
+    const bool hitsLeft = b.m_Hits > 0;
+    Matrix world = R * A * TS;
+    if (b.m_Kind == BLOCK_KIND_PUSHER && p == 1)
+        world = R * Translation(b.m_PistonOffset, 0.0f, 0.0f) * TS;
+    if (b.m_Kind == BLOCK_KIND_WOBBLER) world = A * TS;
+    if (b.m_Kind == BLOCK_KIND_SWITCH && b.m_Active != 0 && p == 1)
+        world = Scaling(b.m_SwitchPulse) * R * TS;
+    if (IsExplosiveKind(b.m_Kind) || b.m_Kind == BLOCK_KIND_INDESTRUCTIBLE)
+        world = Scaling(b.m_Scale) * A * TS;
+    if (b.m_Style == STYLE_BOX) world = Scaling(b.m_Scale) * A * TS;
+    if (!b.IsSingleCell() && !hitsLeft) world = Scaling(b.m_Scale) * R * A * TS;
+    if (p == 1 && hitsLeft) {
+        if (IsSpinningRollStyle(b.m_Style))
+            world = R * YawPitchRoll(0.0f, 0.0f, b.m_Angle) * A * TS;
+        if (b.m_Style == STYLE_GENERATOR)
+            world = Scaling(b.m_Scale) * R * YawPitchRoll(0.0f, 0.0f, b.m_Angle) * A * TS;
+        if (b.m_Style == 160 || b.m_Style == 161)
+            world = R * YawPitchRoll(b.m_Angle, 0.0f, 0.0f) * A * TS;
+    }
+    if (hitsLeft) {
+        if (b.m_Style == 156) world = R * Translation(-3.0f, -3.0f, -3.0f) * TS;
+        if (b.m_Style == 157) world = R * Translation(3.0f, -3.0f, -3.0f) * TS;
+        if (b.m_Style == 162)
+            world = R * YawPitchRoll(0.0f, b.m_Angle, 0.0f) * Translation(-3.0f, -3.0f, -3.0f) * TS;
+        if (b.m_Style == 163)
+            world = R * YawPitchRoll(0.0f, b.m_Angle, 0.0f) * Translation(3.0f, -3.0f, -3.0f) * TS;
+    }
+    return world;
+}
+
+// Counts the scene rotations the drawing has seen (shared by every block field, so a block
+// copied between fields never takes a matrix of another rotation); 0 is never returned.
+uint32_t SceneCount(const Matrix& S) {
+    static Matrix last;
+    static uint32_t count = 0;
+    if (count == 0 || !(S == last)) {
+        last = S;
+        if (++count == 0) count = 1;
+    }
+    return count;
+}
+
 // Ids 0..99 in load order: blocks and panels interleaved as the kinds were added.
 struct MeshRun {
     int firstId;
@@ -79,6 +172,8 @@ std::string BlockMeshFile(int id) {
     return {};
 }
 
+bool CBlockField::s_DrawShortcuts = true;
+
 bool CBlockField::LoadMeshes() {
     m_Meshes.DestroyAll();
     std::vector<std::string> files;
@@ -86,6 +181,14 @@ bool CBlockField::LoadMeshes() {
         files.push_back(BlockMeshFile(id));
     // What loaded is drawn all the same; a missing kind draws nothing.
     return m_Meshes.LoadFiles(files, "Could't load the block meshes");
+}
+
+// The pass animation changes the block (the explosive pulse, the wobbler's halves).
+static bool AnimationAdvances(const CBlock& b) {
+    const int state = CurrentGameState();
+    return (state == GAME_STATE_PLAYING && IsExplosiveKind(b.m_Kind)) ||
+           (state == GAME_STATE_EDITOR && (b.m_Style == 61 || b.m_Style == 62)) ||
+           b.m_Style == STYLE_WOBBLER;
 }
 
 void CBlockField::AnimateBlockTransform(CBlock* block, int pass, Matrix& out, float dt) {
@@ -173,81 +276,71 @@ void CBlockField::Render(float dt) {
         FromMatrix(water, m_TextureMatrix);
     }
 
-    const gfx::Material pistonMaterial = field::ColourMaterial(kPistonPassColour);
-    const gfx::Material yellowMaterial = field::ColourMaterial(kYellowPassColour);
-    const gfx::Material defaultMaterial = field::ColourMaterial(kDefaultPassColour);
-    const gfx::Material thirdMaterial = field::ColourMaterial(kThirdPassColour);
+    const PassMaterials materials;
 
     // 4. Every block in list order.
+    if (s_DrawShortcuts) m_Enclosed.Find(m_Blocks);
+    const uint32_t scene = SceneCount(S);
+    const CBlock* skippedLast = nullptr;
     TextureCache cache;
     Matrix A = math::MatrixIdentity();
     for (bool more = m_Blocks.First(); more; more = m_Blocks.Next()) {
         CBlock& b = *m_Blocks.Current();
+        skippedLast = nullptr;
+        if (s_DrawShortcuts && m_Enclosed.IsEnclosed(b)) {
+            skippedLast = &b;
+            continue;
+        }
         device->SetMaterial(field::ToDeviceMaterial(b.m_Material));
         if ((b.m_Colour >> 24) == 0) continue;  // hidden
         if (b.m_Hits == 0 && b.m_Presence <= 0.0f) continue;
 
-        const Matrix R = b.m_Kind == BLOCK_KIND_SPINNER
-                             ? YawPitchRoll(0.0f, b.m_Angle, 0.0f)
-                             : YawPitchRoll(b.m_Rotation[0], b.m_Rotation[1], b.m_Rotation[2]);
-        const Matrix T =
-            Translation(b.m_Position[0], b.m_Position[1], b.m_Position[2] - b.m_HopHeight);
-        const Matrix TS = T * S;
-        const bool hitsLeft = b.m_Hits > 0;
+        // R and T . S are built only when a pass needs a new matrix.
+        bool built = false;
+        Matrix R, TS;
+        const auto build = [&] {
+            if (built) return;
+            built = true;
+            R = b.m_Kind == BLOCK_KIND_SPINNER
+                    ? YawPitchRoll(0.0f, b.m_Angle, 0.0f)
+                    : YawPitchRoll(b.m_Rotation[0], b.m_Rotation[1], b.m_Rotation[2]);
+            TS = Translation(b.m_Position[0], b.m_Position[1], b.m_Position[2] - b.m_HopHeight) * S;
+        };
 
         for (int p = 0; p < b.m_Passes; ++p) {
             // 4.4.1 The pass's material.
-            if (p == 1) {
-                if (b.m_Kind == BLOCK_KIND_WOBBLER) {
-                    // keeps the block's own material
-                } else if (b.m_Kind == BLOCK_KIND_SWITCH) {
-                    device->SetMaterial(field::ToDeviceMaterial(b.m_SwitchMaterial));
-                } else if (b.m_Kind == BLOCK_KIND_PUSHER) {
-                    device->SetMaterial(pistonMaterial);
-                } else if (b.m_Style == 100 || b.m_Style == 151) {
-                    device->SetMaterial(yellowMaterial);
-                } else {
-                    device->SetMaterial(defaultMaterial);
-                }
-            } else if (p == 2) {
-                device->SetMaterial(thirdMaterial);
-            }
+            const gfx::Material* passMaterial = PassMaterial(b, p, materials);
+            if (passMaterial != nullptr) device->SetMaterial(*passMaterial);
 
-            // 4.4.2 The pass's animation.
-            AnimateBlockTransform(&b, p, A, dt);
+            // 4.4.2 The pass's animation; one that advances nothing is only needed for a new
+            // matrix.
+            const bool animates = AnimationAdvances(b);
+            bool animated = false;
+            const auto animate = [&] {
+                if (animated) return;
+                animated = true;
+                AnimateBlockTransform(&b, p, A, dt);
+            };
+            if (animates || !s_DrawShortcuts) animate();
+            if (p == 1 && b.m_Hits > 0 && (b.m_Style == 160 || b.m_Style == 161))
+                b.m_Angle += 5.0f * dt * b.m_Rate;
 
-            // 4.4.3 The world matrix; of the cases that apply, the later one wins.
-            Matrix world = R * A * TS;
-            if (b.m_Kind == BLOCK_KIND_PUSHER && p == 1)
-                world = R * Translation(b.m_PistonOffset, 0.0f, 0.0f) * TS;
-            if (b.m_Kind == BLOCK_KIND_WOBBLER) world = A * TS;
-            if (b.m_Kind == BLOCK_KIND_SWITCH && b.m_Active != 0 && p == 1)
-                world = Scaling(b.m_SwitchPulse) * R * TS;
-            if (IsExplosiveKind(b.m_Kind) || b.m_Kind == BLOCK_KIND_INDESTRUCTIBLE)
-                world = Scaling(b.m_Scale) * A * TS;
-            if (b.m_Style == STYLE_BOX) world = Scaling(b.m_Scale) * A * TS;
-            if (!b.IsSingleCell() && !hitsLeft) world = Scaling(b.m_Scale) * R * A * TS;
-            if (p == 1 && hitsLeft) {
-                if (IsSpinningRollStyle(b.m_Style))
-                    world = R * YawPitchRoll(0.0f, 0.0f, b.m_Angle) * A * TS;
-                if (b.m_Style == STYLE_GENERATOR)
-                    world = Scaling(b.m_Scale) * R * YawPitchRoll(0.0f, 0.0f, b.m_Angle) * A * TS;
-                if (b.m_Style == 160 || b.m_Style == 161) {
-                    b.m_Angle += 5.0f * dt * b.m_Rate;
-                    world = R * YawPitchRoll(b.m_Angle, 0.0f, 0.0f) * A * TS;
+            // 4.4.3 The world matrix, kept while nothing it is built from changes.
+            if (s_DrawShortcuts && p < BlockPassMatrices::kPasses) {
+                const BlockPassMatrices::Inputs inputs = PassInputs(b, scene);
+                BlockPassMatrices::Inputs& kept = b.m_DrawMatrices.inputs[p];
+                if (std::memcmp(&kept, &inputs, sizeof inputs) != 0) {
+                    build();
+                    animate();
+                    b.m_DrawMatrices.world[p] = PassWorld(b, p, R, A, TS);
+                    kept = inputs;
                 }
+                device->SetTransform(gfx::TransformType::World, b.m_DrawMatrices.world[p]);
+            } else {
+                build();
+                animate();
+                device->SetTransform(gfx::TransformType::World, PassWorld(b, p, R, A, TS));
             }
-            if (hitsLeft) {
-                if (b.m_Style == 156) world = R * Translation(-3.0f, -3.0f, -3.0f) * TS;
-                if (b.m_Style == 157) world = R * Translation(3.0f, -3.0f, -3.0f) * TS;
-                if (b.m_Style == 162)
-                    world = R * YawPitchRoll(0.0f, b.m_Angle, 0.0f) *
-                            Translation(-3.0f, -3.0f, -3.0f) * TS;
-                if (b.m_Style == 163)
-                    world = R * YawPitchRoll(0.0f, b.m_Angle, 0.0f) *
-                            Translation(3.0f, -3.0f, -3.0f) * TS;
-            }
-            device->SetTransform(gfx::TransformType::World, world);
 
             // 4.4.5 The texture, when it differs from the last one set.
             if (!cache.Matches(b)) {
@@ -275,6 +368,8 @@ void CBlockField::Render(float dt) {
 
             // 4.4.7 The parachute of a dropped box, while it has not faded.
             if (b.m_Style == STYLE_BOX && b.m_ParachuteFade > 0.0f) {
+                build();
+                animate();
                 device->SetTexture(0, nullptr);
                 const float w = b.m_SwingAngle;
                 const Matrix chute =
@@ -294,6 +389,13 @@ void CBlockField::Render(float dt) {
                 cache.Forget();
             }
         }
+    }
+    // A skipped last block leaves the material it would have left.
+    if (skippedLast != nullptr) {
+        device->SetMaterial(field::ToDeviceMaterial(skippedLast->m_Material));
+        const bool drawn = (skippedLast->m_Colour >> 24) != 0;
+        for (int p = 1; drawn && p < skippedLast->m_Passes && p <= 2; ++p)
+            device->SetMaterial(*PassMaterial(*skippedLast, p, materials));
     }
 
     // 5. The level-complete test.

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "field/block.h"
+#include "field/enclosed_blocks.h"
 #include "framework/list.h"
 #include "framework/mesh_list.h"
 #include "framework/static_object.h"
@@ -119,6 +120,8 @@ public:
     // shift of a multi-cell mesh to its centre).
     void AnimateBlockTransform(CBlock* block, int pass, math::Matrix& out, float dt);
     CMeshList m_Meshes;  // the block meshes; a block of kind k is drawn with mesh k
+    // Off: every block is drawn and every matrix rebuilt, as a reference for the picture.
+    static bool s_DrawShortcuts;
 
     int32_t m_SpawnLimitFactor = 3;  // live mixers allowed per generator block
     int32_t m_GeneratorMixers = 0;   // mixers from generator blocks still alive
@@ -137,6 +140,7 @@ private:
     void AddToBlockCells(const CBlock& block, int delta);
 
     std::array<uint8_t, kGridCells> m_Grid{};  // column x 400 + row x 20 + layer
+    EnclosedBlocks m_Enclosed;                 // found again on every drawn frame
 };
 
 ZL_DECLARE_STATIC_OBJECT(CBlockField, g_GameBlockField);

@@ -1,0 +1,90 @@
+#include "field/enclosed_blocks.h"
+
+#include "field/block_style.h"
+#include "field/field.h"
+
+namespace {
+
+// The kinds whose first subset is a full bevelled brick of one cell.
+bool IsFullBrickKind(int32_t kind) {
+    return kind == 0 || kind == 10;
+}
+
+bool AtCellCentre(const CBlock& b) {
+    return b.m_HopHeight == 0.0f &&
+           b.m_Position == g_Field.CellCentre(b.m_Cell[0], b.m_Cell[1], b.m_Cell[2]);
+}
+
+}  // namespace
+
+int EnclosedBlocks::CellIndex(const CBlock& b) {
+    int cell[3];
+    for (int i = 0; i < 3; ++i) {
+        const float v = b.m_Cell[static_cast<size_t>(i)];
+        if (!(v >= 0.0f && v < static_cast<float>(kSize))) return -1;
+        cell[i] = static_cast<int>(v);
+        if (static_cast<float>(cell[i]) != v) return -1;
+    }
+    return (cell[0] * kSize + cell[1]) * kSize + cell[2];
+}
+
+bool EnclosedBlocks::IsOpaqueBrickAtRest(const CBlock& b) {
+    return IsFullBrickKind(b.m_Kind) && b.m_Hits > 0 && b.m_Passes > 0 &&
+           (b.m_Colour >> 24) == 0xFF && b.m_Material.diffuse.a >= 1.0f && b.IsSingleCell() &&
+           b.m_HalfSize == Float3{6.0f, 3.0f, 3.0f} && b.m_Rotation == Float3{} &&
+           b.m_Style != STYLE_BOX && AtCellCentre(b);
+}
+
+bool EnclosedBlocks::DrawsStaticallyInItsCell(const CBlock& b) {
+    if (b.m_Hits <= 0 || !b.IsSingleCell() || !AtCellCentre(b)) return false;
+    if (IsExplosiveKind(b.m_Kind) || b.m_Kind == BLOCK_KIND_WOBBLER ||
+        b.m_Kind == BLOCK_KIND_INDESTRUCTIBLE || b.m_Kind == BLOCK_KIND_PUSHER ||
+        b.m_Kind == BLOCK_KIND_SWITCH)
+        return false;
+    switch (b.m_Style) {
+        case STYLE_WOBBLER:
+        case STYLE_BOX:
+        case STYLE_GENERATOR:
+        case 156:
+        case 157:
+        case 160:
+        case 161:
+        case 162:
+        case 163:
+            return false;
+        default:
+            return true;
+    }
+}
+
+void EnclosedBlocks::Find(const CList<CBlock>& blocks) {
+    m_Opaque.fill(0);
+    m_Any = false;
+    for (const auto* node = blocks.head; node != nullptr; node = node->next) {
+        const CBlock& b = *node->element;
+        if (!IsOpaqueBrickAtRest(b)) continue;
+        const int i = CellIndex(b);
+        if (i < 0) continue;
+        m_Opaque[static_cast<size_t>(i) / 64] |= uint64_t{1} << (i % 64);
+        m_Any = true;
+    }
+}
+
+bool EnclosedBlocks::Opaque(int column, int row, int layer) const {
+    if (column < 0 || row < 0 || layer < 0 || column >= kSize || row >= kSize || layer >= kSize)
+        return false;
+    const int i = (column * kSize + row) * kSize + layer;
+    return (m_Opaque[static_cast<size_t>(i) / 64] >> (i % 64) & 1u) != 0;
+}
+
+bool EnclosedBlocks::IsEnclosed(const CBlock& b) const {
+    if (!m_Any || CellIndex(b) < 0 || !DrawsStaticallyInItsCell(b)) return false;
+    const int c = static_cast<int>(b.m_Cell[0]), r = static_cast<int>(b.m_Cell[1]),
+              l = static_cast<int>(b.m_Cell[2]);
+    for (int d = 1; d <= kDepth; ++d) {
+        if (!(Opaque(c - d, r, l) && Opaque(c + d, r, l) && Opaque(c, r - d, l) &&
+              Opaque(c, r + d, l) && Opaque(c, r, l - d) && Opaque(c, r, l + d)))
+            return false;
+    }
+    return true;
+}
