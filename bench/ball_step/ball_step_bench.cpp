@@ -1,4 +1,4 @@
-// The ball step's hot path: the walk over the block list. One ball against a full field of
+// The ball step's hot path: the search for the first block hit. One ball against a full field of
 // 20 x 20 x 20 blocks, and 100 balls playing a 20 x 20 x 5 level.
 #include <benchmark/benchmark.h>
 
@@ -68,11 +68,12 @@ struct Scene {
                                  static_cast<float>(l)};
                     b->m_Position = g_Field.CellCentre(b->m_Cell[0], b->m_Cell[1], b->m_Cell[2]);
                     g_GameBlockField.OccupyBlockCells(*b);
+                    g_GameBlockField.RefileBlock(*b);
                 }
     }
 };
 
-// One ball flying in the free rows below the blocks: every step walks all 8000 blocks.
+// One ball flying in the free rows below the blocks of a full field of 8000.
 void BM_OneBallStepFullField(benchmark::State& state) {
     Scene scene;
     Scene::Fill(20, 1);

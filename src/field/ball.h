@@ -50,6 +50,21 @@ public:
     Float3 m_CurveSide{};
     Float3 m_ZigZagSide{};
 
+    // The first block the ball penetrates in list order, with the face, hit position and hit
+    // cell; false when there is none.
+    struct BlockHit {
+        CBlock* block = nullptr;
+        int face = FACE_NONE;
+        Float3 position{};
+        Float3 cell{};
+    };
+    // Found through the block field's index: the same answer as walking the list
+    // (FindFirstBlockHitInList), at the cost of the few blocks near the ball.
+    bool FindFirstBlockHit(BlockHit& hit) const;
+    bool FindFirstBlockHitInList(BlockHit& hit) const;
+    // The contact test of one block; fills the hit when the ball touches it.
+    bool TestBlockHit(CBlock& block, BlockHit& hit) const;
+
 private:
     void UpdateWalls();
     void UpdateStuck(int& mixersHit);
@@ -61,15 +76,6 @@ private:
     template <typename Contact>
     bool BackOff(Contact touching);
 
-    // The first block the ball penetrates in list order, with the face, hit position and hit
-    // cell; false when there is none.
-    struct BlockHit {
-        CBlock* block = nullptr;
-        int face = FACE_NONE;
-        Float3 position{};
-        Float3 cell{};
-    };
-    bool FindFirstBlockHit(BlockHit& hit) const;
     void BounceOffFace(const CBlock& block, int face);
     // The hit's outcome on the block; returns how many blocks were destroyed.
     int ApplyBlockHit(const BlockHit& hit);

@@ -3,6 +3,7 @@
 // through), the block takes the hit, and fire balls and explosive blocks destroy the blocks
 // next to the hit cell.
 #include <cmath>
+#include <cstdint>
 
 #include "effects/effects_scene.h"
 #include "effects/explosion_manager.h"
@@ -34,67 +35,86 @@ void DropBonus(const CBlock& block, const Float3& at) {
 
 }  // namespace
 
-bool CBall::FindFirstBlockHit(BlockHit& hit) const {
+bool CBall::TestBlockHit(CBlock& b, BlockHit& hit) const {
     const float x = m_Position[0], y = m_Position[1], z = m_Position[2], r = m_Radius;
+    const float bx = b.m_Position[0], by = b.m_Position[1], bz = b.m_Position[2];
+    // The layer test first: it reads only the start of the record and skips most blocks of a
+    // layered level.
+    if (std::fabs(z - bz) >= 6.0f) return false;
+    if (!b.IsSingleCell() && b.m_Hits == 0) return false;
+    if (b.m_Kind == BLOCK_KIND_SWITCH && b.m_Move[0] != 0.0f) return false;
+    if (b.m_Kind == BLOCK_KIND_PUSHER && b.m_Active != 0) return false;
+    if (b.m_Solidity <= 0.0f) return false;
+    const float hx = b.m_HalfSize[0], hy = b.m_HalfSize[1];
+    const float left = bx - 6.0f, right = bx + 2.0f * hx - 6.0f;
+    const float bottom = by - 2.0f * hy + 3.0f, top = by + 3.0f;
+    const bool ySpan = SpansOverlap(y - r, y + r, bottom, top);
+    const bool xSpan = SpansOverlap(x - r, x + r, left, right);
+
+    float depth[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    if (ySpan && left <= x + r && x + r <= right) depth[FACE_LEFT] = std::fabs(x + r - left);
+    if (ySpan && left <= x - r && x - r <= right) depth[FACE_RIGHT] = std::fabs((x - r) - right);
+    if (xSpan && bottom <= y + r && y + r <= top) depth[FACE_BOTTOM] = std::fabs((y + r) - bottom);
+    if (xSpan && bottom <= y - r && y - r <= top) depth[FACE_TOP] = std::fabs((y - r) - top);
+
+    // The shallowest face wins; a tie goes to the earlier face.
+    int face = FACE_NONE;
+    float best = kNoDepth;
+    for (int f = 0; f < 4; ++f) {
+        if (depth[f] > 0.0f && depth[f] < best) {
+            best = depth[f];
+            face = f;
+        }
+    }
+    if (face == FACE_NONE) return false;
+
+    const Float3& c = b.m_Cell;
+    hit.block = &b;
+    hit.face = face;
+    switch (face) {
+        case FACE_LEFT:
+            hit.position = {bx, by, bz};
+            hit.cell = c;
+            break;
+        case FACE_RIGHT:
+            hit.position = {bx + 2.0f * hx - 12.0f, by, bz};
+            hit.cell = {c[0] + hx / 6.0f - 1.0f, c[1], c[2]};
+            break;
+        case FACE_BOTTOM:
+            hit.position = {bx, by - 2.0f * hy + 6.0f, bz};
+            hit.cell = {c[0], c[1] + hy / 3.0f - 1.0f, c[2]};
+            break;
+        default:
+            hit.position = {bx, by, bz};
+            hit.cell = c;
+            break;
+    }
+    return true;
+}
+
+bool CBall::FindFirstBlockHitInList(BlockHit& hit) const {
     for (auto* node = g_GameBlockField.m_Blocks.head; node != nullptr; node = node->next) {
-        CBlock& b = *node->element;
-        const float bx = b.m_Position[0], by = b.m_Position[1], bz = b.m_Position[2];
-        // The layer test first: it reads only the start of the record and skips most blocks
-        // of a layered level.
-        if (std::fabs(z - bz) >= 6.0f) continue;
-        if (!b.IsSingleCell() && b.m_Hits == 0) continue;
-        if (b.m_Kind == BLOCK_KIND_SWITCH && b.m_Move[0] != 0.0f) continue;
-        if (b.m_Kind == BLOCK_KIND_PUSHER && b.m_Active != 0) continue;
-        if (b.m_Solidity <= 0.0f) continue;
-        const float hx = b.m_HalfSize[0], hy = b.m_HalfSize[1];
-        const float left = bx - 6.0f, right = bx + 2.0f * hx - 6.0f;
-        const float bottom = by - 2.0f * hy + 3.0f, top = by + 3.0f;
-        const bool ySpan = SpansOverlap(y - r, y + r, bottom, top);
-        const bool xSpan = SpansOverlap(x - r, x + r, left, right);
-
-        float depth[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        if (ySpan && left <= x + r && x + r <= right) depth[FACE_LEFT] = std::fabs(x + r - left);
-        if (ySpan && left <= x - r && x - r <= right)
-            depth[FACE_RIGHT] = std::fabs((x - r) - right);
-        if (xSpan && bottom <= y + r && y + r <= top)
-            depth[FACE_BOTTOM] = std::fabs((y + r) - bottom);
-        if (xSpan && bottom <= y - r && y - r <= top) depth[FACE_TOP] = std::fabs((y - r) - top);
-
-        // The shallowest face wins; a tie goes to the earlier face.
-        int face = FACE_NONE;
-        float best = kNoDepth;
-        for (int f = 0; f < 4; ++f) {
-            if (depth[f] > 0.0f && depth[f] < best) {
-                best = depth[f];
-                face = f;
-            }
-        }
-        if (face == FACE_NONE) continue;
-
-        const Float3& c = b.m_Cell;
-        hit.block = &b;
-        hit.face = face;
-        switch (face) {
-            case FACE_LEFT:
-                hit.position = {bx, by, bz};
-                hit.cell = c;
-                break;
-            case FACE_RIGHT:
-                hit.position = {bx + 2.0f * hx - 12.0f, by, bz};
-                hit.cell = {c[0] + hx / 6.0f - 1.0f, c[1], c[2]};
-                break;
-            case FACE_BOTTOM:
-                hit.position = {bx, by - 2.0f * hy + 6.0f, bz};
-                hit.cell = {c[0], c[1] + hy / 3.0f - 1.0f, c[2]};
-                break;
-            default:
-                hit.position = {bx, by, bz};
-                hit.cell = c;
-                break;
-        }
-        return true;
+        if (TestBlockHit(*node->element, hit)) return true;
     }
     return false;
+}
+
+bool CBall::FindFirstBlockHit(BlockHit& hit) const {
+    // Of the blocks filed where the ball's box is, the one first in the list that it touches.
+    const float x = m_Position[0], y = m_Position[1], z = m_Position[2], r = m_Radius;
+    uint64_t first = UINT64_MAX;
+    BlockHit candidate;
+    const bool searched = g_GameBlockField.HitIndex().ForEachCandidate(
+        x - r, x + r, y - r, y + r, z - 6.0f, z + 6.0f, [&](const BlockHitIndex::Entry& e) {
+            if (e.order >= first) return;
+            if (TestBlockHit(*e.block, candidate)) {
+                first = e.order;
+                hit = candidate;
+            }
+        });
+    // A ball whose box is not a number meets no bucket: the list decides.
+    if (!searched) return FindFirstBlockHitInList(hit);
+    return first != UINT64_MAX;
 }
 
 void CBall::BounceOffFace(const CBlock& b, int face) {
@@ -189,6 +209,7 @@ int CBall::ApplyBlockHit(const BlockHit& hit) {
             b.m_Active = 1;
             b.m_StepOffset += 0.1f * b.m_Move[0];
             b.m_Position[0] += b.m_StepOffset;
+            g_GameBlockField.RefileBlock(b);
             const int met = g_GameBlockField.CollidePushedBlock(&b, true);
             if (b.m_Hits != 0) {
                 const int column = static_cast<int>(b.m_Cell[0]);

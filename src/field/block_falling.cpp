@@ -73,6 +73,7 @@ void CBlockField::UpdateFalling(float dt) {
                 b.m_Position[2] = -6.0f * b.m_Cell[2];
                 if (b.m_Style == STYLE_BOX && b.m_HopsLeft == -2) b.m_HopsLeft = b.m_HopCount;
             }
+            RefileBlock(b);
         }
     }
 }

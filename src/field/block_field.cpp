@@ -37,6 +37,7 @@ void ReleaseSwitch(CBlock& block) {
 CBlockField::CBlockField() = default;
 
 void CBlockField::Clear() {
+    m_HitIndex.Clear();
     m_Blocks.Clear();
     ClearGrid();
 }
@@ -46,7 +47,13 @@ CBlock* CBlockField::AddBlock(float x, float y, float z) {
     block->m_Position = {x, y, z};
     block->m_Passes = 1;
     m_Blocks.AppendElement(block);
+    m_HitIndex.File(*block);
     return block;
+}
+
+void CBlockField::RefileAllBlocks() {
+    for (auto* node = m_Blocks.head; node != nullptr; node = node->next)
+        m_HitIndex.File(*node->element);
 }
 
 CBlock* CBlockField::FindBlockAt(const Float3& point) {
@@ -76,6 +83,7 @@ void CBlockField::ShiftAllBlocks(bool forward, bool alongColumns) {
         CBlock& b = *node->element;
         b.m_Cell[alongColumns ? 0 : 1] += step;
         b.m_Position = g_Field.CellCentre(b.m_Cell[0], b.m_Cell[1], b.m_Cell[2]);
+        m_HitIndex.File(b);
     }
 }
 
@@ -158,6 +166,7 @@ float CBlockField::GetLowestEdgeAt(const Float3& point, int /*columns*/, int /*r
 }
 
 bool CBlockField::Release() {
+    m_HitIndex.Clear();
     m_Blocks.Clear();
     return true;
 }

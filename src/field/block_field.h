@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "field/block.h"
+#include "field/block_hit_index.h"
 #include "field/enclosed_blocks.h"
 #include "framework/list.h"
 #include "framework/mesh_list.h"
@@ -67,6 +68,13 @@ public:
 
     // Final clean-up: frees the blocks.
     bool Release();
+
+    // The balls' index of the blocks: every add and removal keeps it, and a block that may have
+    // moved or changed size is filed again (the per-step update and the falling file every
+    // block once they are done).
+    const BlockHitIndex& HitIndex() const { return m_HitIndex; }
+    void RefileBlock(CBlock& block) { m_HitIndex.File(block); }
+    void RefileAllBlocks();
 
     // --- Removal and the special-block rules (balls branch: block_removal.cpp,
     // block_update.cpp, block_push.cpp, block_falling.cpp). ---
@@ -141,6 +149,7 @@ private:
 
     std::array<uint8_t, kGridCells> m_Grid{};  // column x 400 + row x 20 + layer
     EnclosedBlocks m_Enclosed;                 // found again on every drawn frame
+    BlockHitIndex m_HitIndex;
 };
 
 ZL_DECLARE_STATIC_OBJECT(CBlockField, g_GameBlockField);

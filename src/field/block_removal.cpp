@@ -97,6 +97,7 @@ void CBlockField::RemoveOneDestroyed() {
         SpawnDebris(b);
         if (b.m_Bonus < 0 && progress.m_GameOver == 0) --progress.m_BonusCountdown;
         const Float3 at = b.m_Position;
+        m_HitIndex.Remove(b);
         m_Blocks.Remove(chosen);
         if (progress.m_BonusCountdown <= 0) {
             const int32_t kind = SuperChargedKind(progress.ChooseNextBonusType());

@@ -416,4 +416,6 @@ void CBlockField::Update(float dt) {
     const int exploded = UpdateExplosionsAndShrinking(*this, dt);
     for (int i = 0; i < exploded; ++i)
         RemoveOneDestroyed();
+    // Moving, dropping, sliding, hopping and drifting blocks: the balls find them where they are.
+    RefileAllBlocks();
 }

@@ -137,6 +137,7 @@ void CMachine::DropParachuteBox(const CFlyingObject& plane) {
             g_GameBlockField.SetGridCell(column, row + r, kBoxLayer + l,
                                          CBlockField::kCellOccupied);
     box->m_Bonus = ChooseBoxBonus();
+    g_GameBlockField.RefileBlock(*box);
 }
 
 void CMachine::UpdateFlyingObjects(float dt) {

@@ -78,7 +78,8 @@ protected:
         os::SetClockSource(previousClock);
     }
 
-    // A block of a style at a cell, placed and counted in the grid as the level reader does.
+    // A block of a style at a cell, placed, counted in the grid and filed for the balls as the
+    // level reader does.
     static CBlock* Place(int style, float column, float row, float layer, int hits = 1) {
         CBlock* b = g_GameBlockField.AddBlock(0, 0, 0);
         b->m_Style = style;
@@ -88,6 +89,7 @@ protected:
         b->m_Cell = {column, row, layer};
         b->m_Position = g_Field.CellCentre(column, row, layer);
         g_GameBlockField.OccupyBlockCells(*b);
+        g_GameBlockField.RefileBlock(*b);
         return b;
     }
 

@@ -68,6 +68,7 @@ protected:
         g_BallSetObject.Construct();
         g_LaserBeamsObject.Construct();
         g_GameBlockFieldObject.Construct();
+        g_EditorBlockFieldObject.Construct();
         g_MixersObject.Construct();
         g_BonusesObject.Construct();
         g_DebrisObject.Construct();
@@ -109,6 +110,7 @@ protected:
         g_DebrisObject.Destroy();
         g_BonusesObject.Destroy();
         g_MixersObject.Destroy();
+        g_EditorBlockFieldObject.Destroy();
         g_GameBlockFieldObject.Destroy();
         g_LaserBeamsObject.Destroy();
         g_BallSetObject.Destroy();
