@@ -93,6 +93,12 @@ public:
 
     bool Loaded() const { return m_Loaded; }
     void Frame() { DrawScenePreview(0.016f, {&m_Ball, 1}); }
+    // Reads the level file again into an emptied block field.
+    bool Reload() {
+        g_GameBlockField.Clear();
+        return g_GameFiles.LoadLevel(m_Folder.string() + "/", 0) ==
+               CGameFiles::LevelLoadResult::Loaded;
+    }
 
 private:
     std::unique_ptr<ScenePreviewObjects> m_Objects;
@@ -138,6 +144,21 @@ void BM_FullLevelFrameRecording(benchmark::State& state) {
     Report(state);
 }
 BENCHMARK(BM_FullLevelFrameRecording)->Unit(benchmark::kMillisecond);
+
+// Loading the full level: reading the file, setting up 8,000 blocks, the grid and the index.
+void BM_FullLevelLoad(benchmark::State& state) {
+    gfx::RecordingDevice device(Screen());
+    device.KeepGeometry(false);
+    FrameScene scene(&device);
+    for (auto _ : state) {
+        if (!scene.Reload()) {
+            state.SkipWithError("the level did not load");
+            return;
+        }
+    }
+    Report(state);
+}
+BENCHMARK(BM_FullLevelLoad)->Unit(benchmark::kMillisecond);
 
 void BM_FullLevelFrameGl(benchmark::State& state) {
     std::string error;

@@ -51,7 +51,8 @@ CBlock* CBlockField::AddBlock(float x, float y, float z) {
     return block;
 }
 
-void CBlockField::RefileAllBlocks() {
+void CBlockField::RefileAllBlocks(bool fromScratch) {
+    if (fromScratch) m_HitIndex.EmptyBuckets();
     for (auto* node = m_Blocks.head; node != nullptr; node = node->next)
         m_HitIndex.File(*node->element);
 }

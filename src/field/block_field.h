@@ -74,7 +74,8 @@ public:
     // block once they are done).
     const BlockHitIndex& HitIndex() const { return m_HitIndex; }
     void RefileBlock(CBlock& block) { m_HitIndex.File(block); }
-    void RefileAllBlocks();
+    // `fromScratch` after most blocks moved (a level just set up), else block by block.
+    void RefileAllBlocks(bool fromScratch = false);
 
     // --- Removal and the special-block rules (balls branch: block_removal.cpp,
     // block_update.cpp, block_push.cpp, block_falling.cpp). ---

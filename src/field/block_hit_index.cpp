@@ -31,11 +31,17 @@ BlockHitIndex::Range BlockHitIndex::RangeOf(const CBlock& b) {
     return r;
 }
 
-void BlockHitIndex::Clear() {
-    for (const auto& [block, filing] : m_Filed)
-        Erase(block, filing.range);
-    m_Filed.clear();
+void BlockHitIndex::EmptyBuckets() {
+    for (auto& bucket : m_Buckets)
+        bucket.clear();
     m_Overflow.clear();
+    for (auto& [block, filing] : m_Filed)
+        filing.inBuckets = false;
+}
+
+void BlockHitIndex::Clear() {
+    EmptyBuckets();
+    m_Filed.clear();
 }
 
 void BlockHitIndex::Insert(const Entry& entry, const Range& r) {
@@ -75,15 +81,19 @@ void BlockHitIndex::File(CBlock& block) {
         Insert({&block, filing.order}, range);
         return;
     }
-    if (found->second.range == range) return;
-    Erase(&block, found->second.range);
-    found->second.range = range;
-    Insert({&block, found->second.order}, range);
+    Filing& filing = found->second;
+    if (filing.inBuckets) {
+        if (filing.range == range) return;
+        Erase(&block, filing.range);
+    }
+    filing.range = range;
+    filing.inBuckets = true;
+    Insert({&block, filing.order}, range);
 }
 
 void BlockHitIndex::Remove(const CBlock& block) {
     auto found = m_Filed.find(&block);
     if (found == m_Filed.end()) return;
-    Erase(&block, found->second.range);
+    if (found->second.inBuckets) Erase(&block, found->second.range);
     m_Filed.erase(found);
 }

@@ -27,6 +27,9 @@ public:
     // only when its box left its buckets.
     void File(CBlock& block);
     void Remove(const CBlock& block);
+    // Empties the buckets but keeps every block's order: the caller files them all again
+    // (cheaper than moving thousands of blocks one by one out of one crowded bucket).
+    void EmptyBuckets();
     bool Empty() const { return m_Filed.empty(); }
 
     // Calls visit(entry) for every block filed where the box x0..x1, y0..y1 meets a block's
@@ -45,6 +48,7 @@ private:
     struct Filing {
         Range range;
         uint64_t order = 0;
+        bool inBuckets = true;
     };
 
     static constexpr int kNx = 32, kNy = 48, kNz = 32;

@@ -171,7 +171,7 @@ void ApplyLevel(const LevelParseResult& level) {
 
     for (std::size_t i = 0; i < record.blocks.size(); ++i)
         SetUpBlock(*added[i], record.blocks[i], level.hasMoveArray);
-    field.RefileAllBlocks();
+    field.RefileAllBlocks(true);
 
     g_Machine.SetPosition(0.0f, g_Machine.m_Height - g_Field.m_HalfHeight + 12.5f, 0.0f);
     g_GameProgress.m_BaseCameraDistance = 8.0f * static_cast<float>(std::max(columns, rows)) +

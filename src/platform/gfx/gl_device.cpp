@@ -35,6 +35,22 @@ struct GlTextureResource final : BackendResource {
     ~GlTextureResource() override {
         if (name != 0 && *contextAlive) glDeleteTextures(1, &name);
     }
+    // The texture's level read back, the binding of unit 0 left as it was.
+    bool ReadTextureLevel(uint32_t level, Format format, std::vector<uint8_t>& texels) override {
+        if (name == 0 || !*contextAlive) return false;
+        GLint active = 0, bound = 0;
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+        glActiveTexture(GL_TEXTURE0);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        glBindTexture(GL_TEXTURE_2D, name);
+        const bool argb16 = format == Format::A4R4G4B4;
+        glGetTexImage(GL_TEXTURE_2D, static_cast<GLint>(level), GL_BGRA,
+                      argb16 ? GL_UNSIGNED_SHORT_4_4_4_4_REV : GL_UNSIGNED_INT_8_8_8_8_REV,
+                      texels.data());
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+        glActiveTexture(static_cast<GLenum>(active));
+        return true;
+    }
 };
 
 GLenum BlendFactor(uint32_t b) {
@@ -327,7 +343,7 @@ struct GlDevice::Impl {
         }
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, gpu->name);
-        if (texture->backendRevision == texture->Revision()) return;
+        if (texture->backendRevision == texture->Revision() || !texture->HoldsLevelData()) return;
         const bool argb16 = texture->GetFormat() == Format::A4R4G4B4;
         for (uint32_t level = 0; level < texture->GetLevelCount(); ++level) {
             glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), argb16 ? GL_RGBA4 : GL_RGBA8,
@@ -343,6 +359,8 @@ struct GlDevice::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A,
                         texture->GetFormat() == Format::X8R8G8B8 ? GL_ONE : GL_ALPHA);
         texture->backendRevision = texture->Revision();
+        // The GL copy is the texture now; a lock reads it back.
+        texture->DropLevelData();
     }
 
     void ApplySampler(const std::array<uint32_t, kSamplerStateCount>& s) {

@@ -68,8 +68,28 @@ Result Texture::GetLevelDesc(uint32_t level, SurfaceDesc& desc) const {
     return Result::Ok;
 }
 
+void Texture::DropLevelData() {
+    if (m_Dropped || backend == nullptr) return;
+    for (const Level& level : m_Levels)
+        if (level.locked) return;
+    for (Level& level : m_Levels)
+        std::vector<uint8_t>().swap(level.data);
+    m_Dropped = true;
+}
+
+void Texture::RestoreLevelData() {
+    if (!m_Dropped) return;
+    for (uint32_t i = 0; i < m_Levels.size(); ++i) {
+        Level& level = m_Levels[i];
+        level.data.assign(static_cast<size_t>(level.pitch) * level.height, 0);
+        if (backend != nullptr) backend->ReadTextureLevel(i, m_Format, level.data);
+    }
+    m_Dropped = false;
+}
+
 Result Texture::LockRect(uint32_t level, LockedRect& locked, uint32_t /*flags*/) {
     if (level >= m_Levels.size() || m_Levels[level].locked) return Result::InvalidCall;
+    RestoreLevelData();
     m_Levels[level].locked = true;
     locked.Pitch = m_Levels[level].pitch;
     locked.pBits = m_Levels[level].data.data();

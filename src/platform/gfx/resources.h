@@ -20,6 +20,12 @@ struct DeviceLink;
 class BackendResource {
 public:
     virtual ~BackendResource() = default;
+    // A texture's level as the backend holds it, in the texture's format and pitch; false when
+    // the backend cannot give it back.
+    virtual bool ReadTextureLevel(uint32_t /*level*/, Format /*format*/,
+                                  std::vector<uint8_t>& /*texels*/) {
+        return false;
+    }
 };
 
 class Resource {
@@ -68,8 +74,13 @@ public:
     Result LockRect(uint32_t level, LockedRect& locked, uint32_t flags = 0);
     Result UnlockRect(uint32_t level);
 
-    // The texels of a level as stored (rows of Pitch bytes, top row first).
+    // The texels of a level as stored (rows of Pitch bytes, top row first); empty while the
+    // texels live only in the backend.
     const std::vector<uint8_t>& LevelData(uint32_t level) const { return m_Levels[level].data; }
+    // Called by a backend that has every level in its own memory: the texels held here are
+    // freed (none while a level is locked) and read back from the backend by the next lock.
+    void DropLevelData();
+    bool HoldsLevelData() const { return !m_Dropped; }
     uint32_t LevelWidth(uint32_t level) const { return m_Levels[level].width; }
     uint32_t LevelHeight(uint32_t level) const { return m_Levels[level].height; }
     int LevelPitch(uint32_t level) const { return m_Levels[level].pitch; }
@@ -85,9 +96,12 @@ private:
         std::vector<uint8_t> data;
         bool locked = false;
     };
+    void RestoreLevelData();
+
     uint32_t m_Width, m_Height;
     Format m_Format;
     std::vector<Level> m_Levels;
+    bool m_Dropped = false;
 };
 
 class VertexBuffer : public Resource {

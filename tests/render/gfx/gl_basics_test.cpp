@@ -167,6 +167,41 @@ TEST_F(GlBasics, ColourKeyMakesOpaqueBlackTransparent) {
     EXPECT_PIXEL_NEAR(At(160, 64), 0, 0, 0, 0);  // no key: black stays black
 }
 
+// Once drawn, a texture's texels live in GL only; a lock reads them back, so a lock that
+// changes a few texels keeps the rest, and the next draw shows the change.
+TEST_F(GlBasics, DrawnTextureKeepsNoCopyAndALockReadsItBack) {
+    const auto img = MakeImage(
+        16, 16, [](uint32_t x, uint32_t) -> uint32_t { return x < 8 ? 0xFFFF0000 : 0xFF0000FF; });
+    auto texture = CreateTextureFromImage(*device, img, ColorKey::None);
+    ASSERT_TRUE(texture);
+    const auto draw = [&] {
+        device->Clear(ClearFlags::Target, 0xFF000000, 1.0f, 0);
+        device->BeginScene();
+        device->SetRenderState(RenderState::ZEnable, 0);
+        UsePointSampling(*device);
+        device->SetTexture(0, texture.get());
+        DrawRect(*device, 0, 0, 256, 256, 0xFFFFFFFF);
+        device->EndScene();
+    };
+    draw();
+    EXPECT_FALSE(texture->HoldsLevelData());
+    EXPECT_TRUE(texture->LevelData(0).empty());
+
+    LockedRect locked;
+    ASSERT_TRUE(Succeeded(texture->LockRect(0, locked)));
+    auto* texels = static_cast<uint32_t*>(locked.pBits);
+    EXPECT_EQ(texels[0], 0xFFFF0000u);
+    EXPECT_EQ(texels[15], 0xFF0000FFu);
+    for (int y = 0; y < 16; ++y)
+        texels[y * locked.Pitch / 4] = 0xFF00FF00;  // the first column turns green
+    texture->UnlockRect(0);
+    draw();
+    Capture("texture_read_back");
+    EXPECT_PIXEL_NEAR(At(4, 128), 0, 255, 0, 0);
+    EXPECT_PIXEL_NEAR(At(64, 128), 255, 0, 0, 0);
+    EXPECT_PIXEL_NEAR(At(200, 128), 0, 0, 255, 0);
+}
+
 // A quad in clip-like coordinates (identity transforms) with texture coordinates 0..1.
 struct MeshVertex {
     float x, y, z;
