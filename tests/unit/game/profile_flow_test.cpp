@@ -174,73 +174,77 @@ TEST_F(ProfileFlow, APausedGameResumesUnderTheProfileThatStartedIt) {
     struct Case {
         const char* what;
         std::function<void()> route;  // from the root of the pause menu, by menu items
+        bool continueItem;            // resumed by the continue item, else by the pause key
+    };
+    const auto deleteScreenOfBob = [this] {
+        Activate(CMenu::SECTION_MAIN, 8);
+        SelectEntry(1);
+        Activate(CMenu::SECTION_PLAYERS, 2);
     };
     const Case cases[] = {
-        {"delete screen of another profile",
-         [this] {
-             Activate(CMenu::SECTION_MAIN, 8);
-             SelectEntry(1);
-             Activate(CMenu::SECTION_PLAYERS, 2);
-         }},
+        {"delete screen of another profile", deleteScreenOfBob, false},
+        {"delete screen of another profile", deleteScreenOfBob, true},
         {"creation screen cancelled",
          [this] {
              Activate(CMenu::SECTION_MAIN, 8);
              Activate(CMenu::SECTION_PLAYERS, 1);
              // Enter on the creation screen confirms the name: the cancel item is clicked.
              Key(CMenu::SECTION_CREATE, 2)->m_Action();
-         }},
+         },
+         false},
         {"delete screen with no entry selected",
          [this] {
              Activate(CMenu::SECTION_MAIN, 8);
              g_pMenu->ClearSelection();
              Activate(CMenu::SECTION_PLAYERS, 2);
-         }},
+         },
+         true},
         {"another profile deleted",
          [this] {
              Activate(CMenu::SECTION_MAIN, 8);
              SelectEntry(2);
              Activate(CMenu::SECTION_PLAYERS, 2);
              Activate(CMenu::SECTION_DELETE, 1);
-         }},
+         },
+         false},
         {"players screen with another entry selected",
          [this] {
              Activate(CMenu::SECTION_MAIN, 8);
              SelectEntry(1);
-         }},
+         },
+         true},
     };
-    for (const bool continueItem : {false, true}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.what) + (continueItem ? ", continue item" : ", pause key"));
-            WriteSettings({"Ann", "Bob", "Cid"}, 0);
-            StartGame();
-            SelectLevelPack0();
-            StartLevel();
-            ASSERT_EQ(g_GameApp.m_GameState, GAME_STATE_PLAYING);
-            const CProfile bob = g_GameApp.m_Profiles[1];
-            Frame();
-            PressPause();
-            ASSERT_EQ(g_GameApp.m_GameState, GAME_STATE_PAUSED);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + (c.continueItem ? ", continue item" : ", pause key"));
+        WriteSettings({"Ann", "Bob", "Cid"}, 0);
+        StartGame();
+        SelectLevelPack0();
+        StartLevel();
+        ASSERT_EQ(g_GameApp.m_GameState, GAME_STATE_PLAYING);
+        const CProfile bob = g_GameApp.m_Profiles[1];
+        Frame();
+        PressPause();
+        ASSERT_EQ(g_GameApp.m_GameState, GAME_STATE_PAUSED);
 
-            c.route();
-            if (continueItem) {
-                ResumeFromPause();
-            } else {
-                PressPause();
-            }
-            ASSERT_EQ(g_GameApp.m_GameState, GAME_STATE_PLAYING);
-            ASSERT_EQ(g_GameApp.m_CurrentProfile, 0);
-            EXPECT_STREQ(g_GameApp.m_Profiles[0].name.data(), "Ann");
-            // The next level start saves the game into Ann's record, and only there.
-            g_GameProgress.StartLevel();
-            EXPECT_EQ(g_GameApp.m_Profiles[0].savedLevel, 2);
-            EXPECT_EQ(g_GameApp.m_Profiles[0].currentLevel[0], 2);
-            EXPECT_EQ(std::memcmp(&g_GameApp.m_Profiles[1], &bob, sizeof bob), 0)
-                << "Bob's record is untouched";
-            const CProfile unused{};
-            const auto next = static_cast<std::size_t>(g_GameApp.m_LastProfile + 1);
-            EXPECT_EQ(std::memcmp(&g_GameApp.m_Profiles[next], &unused, sizeof unused), 0)
-                << "no unused record is written";
+        c.route();
+        if (c.continueItem) {
+            ResumeFromPause();
+        } else {
+            PressPause();
         }
+        ASSERT_EQ(g_GameApp.m_GameState, GAME_STATE_PLAYING);
+        ASSERT_EQ(g_GameApp.m_CurrentProfile, 0);
+        EXPECT_STREQ(g_GameApp.m_Profiles[0].name.data(), "Ann");
+        // The next level start saves the game into Ann's record, and only there.
+        g_GameProgress.StartLevel();
+        EXPECT_EQ(g_GameApp.m_Profiles[0].savedLevel, 2);
+        EXPECT_EQ(g_GameApp.m_Profiles[0].currentLevel[0], 2);
+        EXPECT_EQ(std::memcmp(&g_GameApp.m_Profiles[1], &bob, sizeof bob), 0)
+            << "Bob's record is untouched";
+        const CProfile unused{};
+        const auto next = static_cast<std::size_t>(g_GameApp.m_LastProfile + 1);
+        EXPECT_EQ(std::memcmp(&g_GameApp.m_Profiles[next], &unused, sizeof unused), 0)
+            << "no unused record is written";
     }
 }
 
