@@ -69,7 +69,7 @@ void ClampValues(SettingsRecord& s) {
         p.savedPack = std::clamp(p.savedPack, 0, kPackCount - 1);
         p.savedLives = std::clamp(p.savedLives, 0, 255);
         for (int32_t& finished : p.packFinished)
-            finished = finished > 0 ? 1 : 0;
+            finished = finished != 0 ? 1 : 0;
         p.savedSuperCharge = std::clamp(p.savedSuperCharge, 0, 3);
         // The score is an unsigned number in the game; it stays below the high-score table's
         // marker words.
