@@ -38,6 +38,9 @@ public:
     uint32_t GetUsage() const { return m_Usage; }
     // Grows whenever the contents change (every unlock).
     uint64_t Revision() const { return m_Revision; }
+    // Hands the contents to the device's backend now rather than at the first draw (a GL
+    // backend then keeps a texture's only copy).
+    void PreLoad();
 
     // Backend cache slot.
     std::unique_ptr<BackendResource> backend;
@@ -81,6 +84,7 @@ public:
     // freed (none while a level is locked) and read back from the backend by the next lock.
     void DropLevelData();
     bool HoldsLevelData() const { return !m_Dropped; }
+
     uint32_t LevelWidth(uint32_t level) const { return m_Levels[level].width; }
     uint32_t LevelHeight(uint32_t level) const { return m_Levels[level].height; }
     int LevelPitch(uint32_t level) const { return m_Levels[level].pitch; }
