@@ -9,6 +9,7 @@
 #include "framework/app_timer.h"
 #include "platform/os/clock.h"
 #include "platform/os/message_box.h"
+#include "platform/os/paths.h"
 
 ZL_DEFINE_STATIC_OBJECT(CFont, g_Font);
 
@@ -53,10 +54,23 @@ void CFont::ScreenSize(uint32_t& width, uint32_t& height) const {
 
 bool CFont::Load(TexturePtr& slot, const std::string& path, const char* message,
                  const char* caption, gfx::ImageInfo* info) {
+    if (m_bQueueOnly) {
+        if (m_pDecodeAhead != nullptr) m_pDecodeAhead->Queue(os::ResolvePath(path));
+        return true;
+    }
     slot.reset();
     if (m_pDevice != nullptr) {
+        image::Image img;
+        bool decoded = false;
+        std::string error;
         if (m_Context.loadTexture) {
             slot = m_Context.loadTexture(*m_pDevice, path, info);
+        } else if (m_pDecodeAhead != nullptr &&
+                   m_pDecodeAhead->Take(os::ResolvePath(path), img, decoded, error)) {
+            if (decoded) {
+                if (info != nullptr) *info = {img.width, img.height};
+                slot = gfx::CreateTextureFromImage(*m_pDevice, img, gfx::ColorKey::OpaqueBlack);
+            }
         } else {
             slot = gfx::CreateTextureFromFile(*m_pDevice, path, gfx::ColorKey::OpaqueBlack, info);
         }
@@ -67,6 +81,7 @@ bool CFont::Load(TexturePtr& slot, const std::string& path, const char* message,
 }
 
 void CFont::LoadingStep(int step) {
+    if (m_bQueueOnly) return;
     if (m_Context.renderLoadingFrame) {
         m_Context.renderLoadingFrame(m_pSprite.get(), m_pLoadingLogo.get(), m_pLoadingBar.get(),
                                      m_pLoadingBackground.get(), m_pDeveloperLogo.get(),
@@ -83,19 +98,19 @@ bool CFont::LoadAll(bool withSplash) {
     }
     m_pSprite = std::make_unique<gfx::Sprite>(*m_pDevice);
 
-    // The game stopped at the first failure of a texture it cannot do without and left every
-    // slot after it empty; here every slot is tried and each failure is reported, and the
-    // result still says that one of them failed.
-    bool complete = true;
-    auto vital = [&complete](bool loaded) { complete = complete && loaded; };
+    // The files of steps 2 to 14 are decoded on worker threads from here on, in the order
+    // they are taken, beside the splash and the device work of the loads before them.
+    gfx::ImageDecodeAhead decodeAhead;
+    if (!m_Context.loadTexture) {
+        m_pDecodeAhead = &decodeAhead;
+        m_bQueueOnly = true;
+        LoadLoadingScreen();
+        if (withSplash) QueueSplash();
+        LoadTextureSet();
+        m_bQueueOnly = false;
+    }
 
-    // 2. What the splash and the loading screen show.
-    Load(m_pLoadingLogo, "graphics\\textures\\load.png", "Font: Can't create english font");
-    Load(m_pLoadingBar, "graphics\\textures\\load_pb.png", "Font: Can't create english font");
-    Load(m_pDeveloperLogo, "graphics\\textures\\Tarnvelo.png", kTextureFromFile);
-    Load(m_pPublisherLogo, "graphics\\textures\\Morvek.png", kTextureFromFile);
-    Load(m_pBitmapFont, "graphics\\textures\\font.png", "Font: Can't create english font");
-    Load(m_pLoadingBackground, "graphics\\textures\\load_sky.jpg", kTextureFromFile);
+    LoadLoadingScreen();
 
     // 3. The splash.
     if (withSplash) {
@@ -110,6 +125,36 @@ bool CFont::LoadAll(bool withSplash) {
         m_pSplash1.reset();
         m_pSplash2.reset();
     }
+
+    const bool complete = LoadTextureSet();
+    m_pDecodeAhead = nullptr;
+
+    // 15.
+    m_SliderLength = kDefaultSliderLength;
+    return complete;
+}
+
+void CFont::LoadLoadingScreen() {
+    // 2. What the splash and the loading screen show.
+    Load(m_pLoadingLogo, "graphics\\textures\\load.png", "Font: Can't create english font");
+    Load(m_pLoadingBar, "graphics\\textures\\load_pb.png", "Font: Can't create english font");
+    Load(m_pDeveloperLogo, "graphics\\textures\\Tarnvelo.png", kTextureFromFile);
+    Load(m_pPublisherLogo, "graphics\\textures\\Morvek.png", kTextureFromFile);
+    Load(m_pBitmapFont, "graphics\\textures\\font.png", "Font: Can't create english font");
+    Load(m_pLoadingBackground, "graphics\\textures\\load_sky.jpg", kTextureFromFile);
+}
+
+void CFont::QueueSplash() {
+    Load(m_pSplash1, "graphics\\textures\\splash1.jpg", nullptr, kNoCaption);
+    Load(m_pSplash2, "graphics\\textures\\splash2.jpg", nullptr, kNoCaption);
+}
+
+bool CFont::LoadTextureSet() {
+    // The game stopped at the first failure of a texture it cannot do without and left every
+    // slot after it empty; here every slot is tried and each failure is reported, and the
+    // result still says that one of them failed.
+    bool complete = true;
+    auto vital = [&complete](bool loaded) { complete = complete && loaded; };
 
     // 4. Day from 06:00 to 17:59, night otherwise.
     const int hour = os::LocalHour();
@@ -224,8 +269,6 @@ bool CFont::LoadAll(bool withSplash) {
     vital(Load(m_pSnail, "graphics//textures//snail.png", "Can't create texture from file (snail)",
                kErrorCaption));
 
-    // 15.
-    m_SliderLength = kDefaultSliderLength;
     return complete;
 }
 

@@ -17,6 +17,7 @@
 
 #include "framework/static_object.h"
 #include "platform/gfx/device.h"
+#include "platform/gfx/image_decode_ahead.h"
 #include "platform/gfx/sprite.h"
 #include "platform/gfx/texture_loader.h"
 
@@ -244,6 +245,11 @@ private:
     bool Load(TexturePtr& slot, const std::string& path, const char* message,
               const char* caption = "", gfx::ImageInfo* info = nullptr);
     void LoadingStep(int step);
+    // LoadAll's parts: what the loading screen shows (step 2), the splash files (queued
+    // only) and the texture set (steps 4 to 14; false when a vital texture failed).
+    void LoadLoadingScreen();
+    void QueueSplash();
+    bool LoadTextureSet();
     void SetTextStates();
     void EndTextStates();
     void DrawGlyph(const struct CFontGlyph& glyph, float x, float y, float scaleX, float scaleY,
@@ -256,6 +262,9 @@ private:
     CFontContext m_Context;
     CShadowSources m_ShadowSources;
     gfx::Device* m_pDevice = nullptr;
+    // While LoadAll runs: the decoding ahead, and the pass that only queues the files.
+    gfx::ImageDecodeAhead* m_pDecodeAhead = nullptr;
+    bool m_bQueueOnly = false;
 };
 
 ZL_DECLARE_STATIC_OBJECT(CFont, g_Font);

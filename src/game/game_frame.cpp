@@ -313,6 +313,11 @@ bool CGameApp::DrawFrame(float frameTime) {
                 DrawLoadingFade(static_cast<int>(m_LoadingGrey));
             } else {
                 m_GameState = GAME_STATE_MENU;
+                // The loading screen has faded for good: its pictures go (the logos stay for
+                // the help pages).
+                g_Font.m_pLoadingLogo.reset();
+                g_Font.m_pLoadingBar.reset();
+                g_Font.m_pLoadingBackground.reset();
                 g_Input.SetMouseExclusive(false);
                 if (m_CurrentProfile == -1) OpenCreateProfileScreen();
                 if (!DrawMenuFrame(frameTime)) return false;

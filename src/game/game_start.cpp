@@ -208,11 +208,6 @@ bool CGameApp::OneTimeInit() {
     m_SavedModeIndex = m_ModeIndex;
     m_bSavedWindowed = m_bWindowed;
     LoadingStep(10);
-    // The loading screen is never shown again: its pictures go (the logos stay for the help
-    // pages).
-    g_Font.m_pLoadingLogo.reset();
-    g_Font.m_pLoadingBar.reset();
-    g_Font.m_pLoadingBackground.reset();
     return true;
 }
 

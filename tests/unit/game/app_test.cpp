@@ -130,9 +130,16 @@ TEST_F(AppTest, FirstFramesFadeTheLoadingScreenIntoTheMenu) {
     for (int i = 0; i < 7; ++i)
         frame();
     EXPECT_EQ(g_GameApp.m_GameState, GAME_STATE_LOADING);
+    EXPECT_NE(g_Font.m_pLoadingBackground, nullptr) << "the fade draws the loading screen";
     frame();  // 0.8 s of fade-out
     frame();
     EXPECT_EQ(g_GameApp.m_GameState, GAME_STATE_MENU);
+    // Never shown again, the loading screen's own pictures are freed; the logos stay.
+    EXPECT_EQ(g_Font.m_pLoadingBackground, nullptr);
+    EXPECT_EQ(g_Font.m_pLoadingLogo, nullptr);
+    EXPECT_EQ(g_Font.m_pLoadingBar, nullptr);
+    EXPECT_NE(g_Font.m_pDeveloperLogo, nullptr);
+    EXPECT_NE(g_Font.m_pPublisherLogo, nullptr);
 }
 
 TEST_F(AppTest, ClosingTheWindowWritesTheSettingsFile) {

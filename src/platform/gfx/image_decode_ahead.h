@@ -1,0 +1,52 @@
+#pragma once
+// Decodes image files on worker threads ahead of the texture loads that need them, so the
+// decoding runs beside the splash's fades and beside the device work of the loads before. The
+// caller queues the files in the order it will take them; Take waits for one file's result.
+// Only the decoding leaves the calling thread: every device call stays on it.
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/image/image.h"
+
+namespace gfx {
+
+class ImageDecodeAhead {
+public:
+    explicit ImageDecodeAhead(unsigned workers = 3);
+    ~ImageDecodeAhead();
+    ImageDecodeAhead(const ImageDecodeAhead&) = delete;
+    ImageDecodeAhead& operator=(const ImageDecodeAhead&) = delete;
+
+    // Queues a file (a path as the file system spells it); a file queued twice decodes once.
+    void Queue(const std::string& path);
+    // The decoded image of a queued file, waiting for it; false when the file was not queued
+    // (or was taken already). `ok` and `error` are the decoder's answer.
+    bool Take(const std::string& path, image::Image& out, bool& ok, std::string& error);
+
+private:
+    struct Job {
+        std::string path;
+        bool done = false;
+        bool ok = false;
+        image::Image img;
+        std::string error;
+    };
+    void Work();
+
+    std::mutex m_Mutex;
+    std::condition_variable m_Changed;
+    std::deque<std::shared_ptr<Job>> m_Waiting;
+    std::unordered_map<std::string, std::shared_ptr<Job>> m_Jobs;
+    bool m_Stopping = false;
+    std::vector<std::thread> m_Workers;
+};
+
+}  // namespace gfx
