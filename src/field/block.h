@@ -6,7 +6,9 @@
 // (top-left-front) cell; the block covers hx/6 columns to the right, hy/3 rows downward and hz/3
 // layers toward the camera, (hx, hy, hz) being m_HalfSize.
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "field/material.h"
 #include "field/vector3.h"
@@ -23,6 +25,19 @@ struct BlockPassMatrices {
         float position[3] = {}, hopHeight = 0.0f;
         float halfSize[3] = {}, wobbleOffset = 0.0f;
         float scale = 0.0f, pistonOffset = 0.0f, switchPulse = 0.0f;
+        // Bit for bit: a value that is not a number still matches itself.
+        bool operator==(const Inputs& o) const {
+            static_assert(sizeof(Inputs) % 4 == 0);
+            const auto* a = reinterpret_cast<const unsigned char*>(this);
+            const auto* b = reinterpret_cast<const unsigned char*>(&o);
+            for (std::size_t i = 0; i < sizeof(Inputs); i += 4) {
+                uint32_t x, y;
+                std::memcpy(&x, a + i, 4);
+                std::memcpy(&y, b + i, 4);
+                if (x != y) return false;
+            }
+            return true;
+        }
     };
     Inputs inputs[kPasses];
     math::Matrix world[kPasses];

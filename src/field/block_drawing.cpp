@@ -284,10 +284,11 @@ void CBlockField::Render(float dt) {
     const CBlock* skippedLast = nullptr;
     TextureCache cache;
     Matrix A = math::MatrixIdentity();
-    for (bool more = m_Blocks.First(); more; more = m_Blocks.Next()) {
+    std::size_t place = 0;
+    for (bool more = m_Blocks.First(); more; more = m_Blocks.Next(), ++place) {
         CBlock& b = *m_Blocks.Current();
         skippedLast = nullptr;
-        if (s_DrawShortcuts && m_Enclosed.IsEnclosed(b)) {
+        if (s_DrawShortcuts && m_Enclosed.IsEnclosed(place)) {
             skippedLast = &b;
             continue;
         }
@@ -329,7 +330,7 @@ void CBlockField::Render(float dt) {
             if (s_DrawShortcuts && p < BlockPassMatrices::kPasses) {
                 const BlockPassMatrices::Inputs inputs = PassInputs(b, scene);
                 BlockPassMatrices::Inputs& kept = b.m_DrawMatrices.inputs[p];
-                if (std::memcmp(&kept, &inputs, sizeof inputs) != 0) {
+                if (!(kept == inputs)) {
                     build();
                     animate();
                     b.m_DrawMatrices.world[p] = PassWorld(b, p, R, A, TS);

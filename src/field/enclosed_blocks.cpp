@@ -59,28 +59,32 @@ bool EnclosedBlocks::DrawsStaticallyInItsCell(const CBlock& b) {
 
 void EnclosedBlocks::Find(const CList<CBlock>& blocks) {
     m_Opaque.fill(0);
-    m_Any = false;
+    m_Candidates.clear();
+    bool any = false;
     for (const auto* node = blocks.head; node != nullptr; node = node->next) {
         const CBlock& b = *node->element;
-        if (!IsOpaqueBrickAtRest(b)) continue;
         const int i = CellIndex(b);
-        if (i < 0) continue;
-        m_Opaque[static_cast<size_t>(i) / 64] |= uint64_t{1} << (i % 64);
-        m_Any = true;
+        if (i >= 0 && IsOpaqueBrickAtRest(b)) {
+            m_Opaque[static_cast<std::size_t>(i) / 64] |= uint64_t{1} << (i % 64);
+            any = true;
+        }
+        m_Candidates.push_back(i >= 0 && DrawsStaticallyInItsCell(b) ? i : -1);
     }
+    m_Buried.assign(m_Candidates.size(), 0);
+    if (!any) return;
+    for (std::size_t place = 0; place < m_Candidates.size(); ++place)
+        m_Buried[place] = m_Candidates[place] >= 0 && Buried(m_Candidates[place]) ? 1 : 0;
 }
 
 bool EnclosedBlocks::Opaque(int column, int row, int layer) const {
     if (column < 0 || row < 0 || layer < 0 || column >= kSize || row >= kSize || layer >= kSize)
         return false;
     const int i = (column * kSize + row) * kSize + layer;
-    return (m_Opaque[static_cast<size_t>(i) / 64] >> (i % 64) & 1u) != 0;
+    return (m_Opaque[static_cast<std::size_t>(i) / 64] >> (i % 64) & 1u) != 0;
 }
 
-bool EnclosedBlocks::IsEnclosed(const CBlock& b) const {
-    if (!m_Any || CellIndex(b) < 0 || !DrawsStaticallyInItsCell(b)) return false;
-    const int c = static_cast<int>(b.m_Cell[0]), r = static_cast<int>(b.m_Cell[1]),
-              l = static_cast<int>(b.m_Cell[2]);
+bool EnclosedBlocks::Buried(int cell) const {
+    const int l = cell % kSize, r = cell / kSize % kSize, c = cell / (kSize * kSize);
     for (int d = 1; d <= kDepth; ++d) {
         if (!(Opaque(c - d, r, l) && Opaque(c + d, r, l) && Opaque(c, r - d, l) &&
               Opaque(c, r + d, l) && Opaque(c, r, l - d) && Opaque(c, r, l + d)))

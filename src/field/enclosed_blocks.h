@@ -10,17 +10,22 @@
 // would.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "field/block.h"
 #include "framework/list.h"
 
 class EnclosedBlocks {
 public:
-    // Marks the cells of the opaque bricks at rest among the blocks.
+    // Finds the buried blocks of the list (one walk over the blocks).
     void Find(const CList<CBlock>& blocks);
-    // The block is buried on all six sides (valid until the blocks change).
-    bool IsEnclosed(const CBlock& block) const;
+    // The block at this place in the list is buried on all six sides (valid until the blocks
+    // change).
+    bool IsEnclosed(std::size_t place) const {
+        return place < m_Buried.size() && m_Buried[place] != 0;
+    }
 
     // A brick that fills its cell with an opaque body and stands at its cell's centre.
     static bool IsOpaqueBrickAtRest(const CBlock& block);
@@ -30,9 +35,11 @@ public:
 private:
     static int CellIndex(const CBlock& block);  // -1 when not a whole cell of the grid
     bool Opaque(int column, int row, int layer) const;
+    bool Buried(int cell) const;
 
     static constexpr int kSize = 20;
     static constexpr int kDepth = 2;
     std::array<uint64_t, (kSize * kSize * kSize + 63) / 64> m_Opaque{};
-    bool m_Any = false;
+    std::vector<int32_t> m_Candidates;  // per place in the list: the cell, -1 when it may show
+    std::vector<uint8_t> m_Buried;      // per place in the list
 };
