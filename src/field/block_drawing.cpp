@@ -2,7 +2,7 @@
 #include "field/block_drawing.h"
 
 #include <array>
-#include <cstring>
+#include <optional>
 #include <vector>
 
 #include "field/block_field.h"
@@ -63,22 +63,17 @@ struct PassMaterials {
     gfx::Material third = field::ColourMaterial(kThirdPassColour);
 };
 
-// The material a pass sets, null when it keeps the one set last. A switch's own material is
-// returned from a copy the caller's frame keeps.
-const gfx::Material* PassMaterial(const CBlock& b, int p, const PassMaterials& m) {
-    thread_local gfx::Material switchMaterial;
+// The material a pass sets; none when it keeps the one set last.
+std::optional<gfx::Material> PassMaterial(const CBlock& b, int p, const PassMaterials& m) {
     if (p == 1) {
-        if (b.m_Kind == BLOCK_KIND_WOBBLER) return nullptr;  // keeps the block's own material
-        if (b.m_Kind == BLOCK_KIND_SWITCH) {
-            switchMaterial = field::ToDeviceMaterial(b.m_SwitchMaterial);
-            return &switchMaterial;
-        }
-        if (b.m_Kind == BLOCK_KIND_PUSHER) return &m.piston;
-        if (b.m_Style == 100 || b.m_Style == 151) return &m.yellow;
-        return &m.standard;
+        if (b.m_Kind == BLOCK_KIND_WOBBLER) return std::nullopt;  // keeps the block's own
+        if (b.m_Kind == BLOCK_KIND_SWITCH) return field::ToDeviceMaterial(b.m_SwitchMaterial);
+        if (b.m_Kind == BLOCK_KIND_PUSHER) return m.piston;
+        if (b.m_Style == 100 || b.m_Style == 151) return m.yellow;
+        return m.standard;
     }
-    if (p == 2) return &m.third;
-    return nullptr;
+    if (p == 2) return m.third;
+    return std::nullopt;
 }
 
 // Everything a pass's world matrix is built from (the style 160/161 turn already taken).
@@ -310,8 +305,8 @@ void CBlockField::Render(float dt) {
 
         for (int p = 0; p < b.m_Passes; ++p) {
             // 4.4.1 The pass's material.
-            const gfx::Material* passMaterial = PassMaterial(b, p, materials);
-            if (passMaterial != nullptr) device->SetMaterial(*passMaterial);
+            if (const auto passMaterial = PassMaterial(b, p, materials))
+                device->SetMaterial(*passMaterial);
 
             // 4.4.2 The pass's animation; one that advances nothing is only needed for a new
             // matrix.
@@ -395,8 +390,10 @@ void CBlockField::Render(float dt) {
     if (skippedLast != nullptr) {
         device->SetMaterial(field::ToDeviceMaterial(skippedLast->m_Material));
         const bool drawn = (skippedLast->m_Colour >> 24) != 0;
-        for (int p = 1; drawn && p < skippedLast->m_Passes && p <= 2; ++p)
-            device->SetMaterial(*PassMaterial(*skippedLast, p, materials));
+        for (int p = 1; drawn && p < skippedLast->m_Passes && p <= 2; ++p) {
+            if (const auto passMaterial = PassMaterial(*skippedLast, p, materials))
+                device->SetMaterial(*passMaterial);
+        }
     }
 
     // 5. The level-complete test.
