@@ -17,6 +17,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+// The JPEG fuzz target's seeds: small files of each kind (baseline, progressive, subsampled).
 Bytes ReadSeed(const std::string& name) {
     const auto path =
         std::filesystem::path(ZL_SOURCE_DIR) / "fuzz" / "jpeg_image" / "corpus" / name;
