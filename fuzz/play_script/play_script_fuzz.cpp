@@ -27,7 +27,7 @@ bool FitsInt(const std::string& text) {
 
 void CheckRunnable(const player::Command& c) {
     const auto& a = c.args;
-    if (c.verb == "wait" || c.verb == "wheel") {
+    if (c.verb == "wait" || c.verb == "wheel" || c.verb == "wait-level-end") {
         Check(a.size() == 1 && FitsInt(a[0]));
     } else if (c.verb == "key") {
         Check(a.size() == 2 && player::KeyCodeByName(a[1]).has_value());
@@ -45,7 +45,10 @@ void CheckRunnable(const player::Command& c) {
         const int pack = std::stoi(a[0]);
         const int level = std::stoi(a[1]);
         Check(pack >= 1 && pack <= 4 && level >= 1 && level <= 100);
-    } else if (c.verb == "type" || c.verb == "autopilot" || c.verb == "screenshot") {
+    } else if (c.verb == "autopilot") {
+        Check(a.at(0) == "on" || (a[0] == "off" && a.size() == 1));
+        Check(a.size() == 1 || (a.size() == 2 && FitsInt(a[1]) && a[1][0] != '-'));
+    } else if (c.verb == "type" || c.verb == "screenshot") {
         Check(a.size() == 1 && !a[0].empty());
     } else {
         Check((c.verb == "summary" || c.verb == "quit") && a.empty());
