@@ -283,8 +283,6 @@ protected:
     virtual void DoDraw(const DrawCall& call) = 0;
     // A resource is being destroyed (the device has already unbound it).
     virtual void OnResourceDestroyed(Resource* /*resource*/) {}
-    // A resource's PreLoad: a backend with memory of its own takes the contents now.
-    virtual void DoPreLoad(Resource& /*resource*/) {}
 
 private:
     friend class Resource;

@@ -769,19 +769,6 @@ void GlDevice::DoClear(uint32_t flags, Color color, float z, const Viewport& are
     glClear(bits);
 }
 
-void GlDevice::DoPreLoad(Resource& resource) {
-    auto* texture = dynamic_cast<Texture*>(&resource);
-    if (texture == nullptr) return;
-    // Uploaded on unit 0, whose binding is left as it was.
-    GLint active = 0, bound = 0;
-    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
-    glActiveTexture(GL_TEXTURE0);
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    m_Impl->BindTexture(texture);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
-    glActiveTexture(static_cast<GLenum>(active));
-}
-
 void GlDevice::DoDraw(const DrawCall& call) {
     Impl& impl = *m_Impl;
     const DeviceState& s = State();

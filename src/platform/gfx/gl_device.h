@@ -68,7 +68,6 @@ protected:
     Result DoReset(const PresentParameters& params) override;
     void DoClear(uint32_t flags, Color color, float z, const Viewport& area) override;
     void DoDraw(const DrawCall& call) override;
-    void DoPreLoad(Resource& resource) override;
 
 private:
     struct Impl;

@@ -16,10 +16,6 @@ Resource::~Resource() {
     if (m_Link->device != nullptr) m_Link->device->Unbind(this);
 }
 
-void Resource::PreLoad() {
-    if (m_Link->device != nullptr) m_Link->device->DoPreLoad(*this);
-}
-
 int FormatBytesPerPixel(Format format) {
     switch (format) {
         case Format::A8R8G8B8:

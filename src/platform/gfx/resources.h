@@ -38,9 +38,6 @@ public:
     uint32_t GetUsage() const { return m_Usage; }
     // Grows whenever the contents change (every unlock).
     uint64_t Revision() const { return m_Revision; }
-    // Hands the contents to the device's backend now rather than at the first draw (a GL
-    // backend then keeps a texture's only copy).
-    void PreLoad();
 
     // Backend cache slot.
     std::unique_ptr<BackendResource> backend;
