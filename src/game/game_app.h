@@ -114,8 +114,9 @@ private:
     void ReleaseDeviceMeshes();
     void CloneDeviceMeshes();
     void ConnectTextureSet();
-    // The showcase bonuses of the help pages and icons, and the bonuses' shadows.
-    void ConnectBonusPictures();
+    // The overlays' 3D pictures (showcase bonuses, flying-object pictures, block samples) and
+    // the shadow casters.
+    void ConnectScenePictures();
 
     std::unique_ptr<os::SingleInstanceLock> m_InstanceLock;
     std::function<void()> m_OnSplashPass;
