@@ -219,7 +219,7 @@ bool CGameApp::OneTimeInit() {
 namespace {
 // The six model lists with device copies, in the order they are released and cloned again.
 std::array<CMeshList*, 6> DeviceMeshLists() {
-    return {&g_GameBlockField.m_Meshes, &g_Machine.m_Models,  &g_Mixers.m_Models,
+    return {&g_GameBlockField.m_Meshes, &g_Machine.m_Models, &g_Mixers.m_Models,
             &g_DemoMixers.m_Models,     &g_Bonuses.m_Models, &g_ShowcaseBonuses.m_Models};
 }
 }  // namespace
