@@ -125,7 +125,8 @@ void CGameApp::ConnectTextureSet() {
     context.pumpEvents = [this] {
         int exitCode = 0;
         PumpMessages(exitCode);
-        // The splash waits on the clock: give the time back (and a virtual clock moves on).
+        // The splash waits on the clock: give the time back (a driver's clock moves in its
+        // pass hook).
         os::Sleep(1);
         if (m_OnSplashPass) m_OnSplashPass();
     };
@@ -146,7 +147,10 @@ bool CGameApp::OneTimeInit() {
     g_Input.SetMouseExclusive(true);
     game::TraceStep("input devices");
     ConnectTextureSet();
-    g_Font.LoadAll(!m_Window.IsHeadless());  // the splash, then loading steps 1 to 3
+    // The splash, then loading steps 1 to 3. A headless run plays the splash only for a driver
+    // that moves its clock at every pass (the headless player), so the game starts at the same
+    // moment whichever device it draws on.
+    g_Font.LoadAll(!m_Window.IsHeadless() || m_OnSplashPass != nullptr);
     game::TraceStep("texture set");
     LoadingStep(4);
     ReadLanguage();
