@@ -75,8 +75,8 @@ protected:
         device->EndScene();
     }
 
-    // The screen rectangles of the texts drawn, each a little inside its glyph cells (the cells
-    // carry the letters' spacing and the line's leading).
+    // The screen rectangles of the texts drawn: their glyph cells, less the line's leading above
+    // and below (rows 20 apart have cells 21.6 high).
     std::vector<Box> TextBoxes() const {
         struct Vertex {
             float x, y, z, rhw;
@@ -96,7 +96,7 @@ protected:
                 b.top = std::min(b.top, p.y);
                 b.bottom = std::max(b.bottom, p.y);
             }
-            boxes.push_back({b.left + 2.0f, b.top + 3.0f, b.right - 2.0f, b.bottom - 3.0f});
+            boxes.push_back({b.left, b.top + 3.0f, b.right, b.bottom - 3.0f});
         }
         return boxes;
     }
