@@ -1,7 +1,8 @@
-// The help pages as a player sees them at 1024 x 768, with the game's own data in both
-// languages: every text of a page stays inside the screen, clear of the other texts and of the 3D
-// pictures drawn with it. Rectangles come from the recorded draws: the font's quads, and each model
-// draw's vertices taken through its world, view and projection matrices.
+// Every screen as a player sees it at 1024 x 768, with the game's own data in both languages:
+// the help pages (at several moments of their animated pictures), every menu screen, the
+// editor's help and the heads-up display. Each text stays inside the screen and clear of the
+// other texts and of the 3D pictures drawn with it. Texts are measured by the font's quads,
+// pictures by their triangles taken through the world, view and projection matrices.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "field/ball_set.h"
 #include "field/game_files.h"
 #include "framework/audio.h"
 #include "framework/font.h"
@@ -20,6 +22,8 @@
 #include "game/game_progress.h"
 #include "game/overlays.h"
 #include "game/static_objects.h"
+#include "machine/machine.h"
+#include "machine/towers.h"
 #include "menus/menu.h"
 #include "menus/menu_actions.h"
 #include "platform/audio/recording_audio_backend.h"
@@ -75,12 +79,12 @@ std::ostream& operator<<(std::ostream& out, const Box& b) {
     return out << "(" << b.left << ", " << b.top << ") - (" << b.right << ", " << b.bottom << ")";
 }
 
-class HelpLayout : public ::testing::Test {
+class ScreenLayout : public ::testing::Test {
 protected:
     void SetUp() override {
         previousDir = fs::current_path();
         fs::current_path(ZL_GAME_DIR);
-        home = fs::temp_directory_path() / ("zl_help_layout_" + std::to_string(getpid()));
+        home = fs::temp_directory_path() / ("zl_screen_layout_" + std::to_string(getpid()));
         fs::remove_all(home);
         previousClock = os::SetClockSource(&clock);
         previousSink = os::SetMessageBoxSink([](const os::MessageBoxCall&) {});
@@ -207,9 +211,13 @@ protected:
             const Box& t = texts[i];
             EXPECT_TRUE(t.left >= 0 && t.top >= 0 && t.right <= 1024 && t.bottom <= 768)
                 << "text " << i << " " << t << " leaves the screen";
-            for (std::size_t j = i + 1; j < texts.size(); ++j)
-                EXPECT_FALSE(t.Overlaps(texts[j]))
-                    << "texts " << i << " " << t << " and " << j << " " << texts[j];
+            for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                const Box& u = texts[j];
+                // A text drawn twice over itself (the charge caption) is one text.
+                const bool same = t.left == u.left && t.top == u.top && t.right == u.right;
+                EXPECT_FALSE(!same && t.Overlaps(u))
+                    << "texts " << i << " " << t << " and " << j << " " << u;
+            }
             const auto covering = std::find_if(models.begin(), models.end(),
                                                [&](const Triangle& m) { return m.Overlaps(t); });
             if (covering != models.end()) {
@@ -237,7 +245,7 @@ protected:
     gfx::RecordingDevice* device = nullptr;
 };
 
-TEST_F(HelpLayout, TextsStayOnScreenClearOfEachOtherAndOfThePictures) {
+TEST_F(ScreenLayout, TextsStayOnScreenClearOfEachOtherAndOfThePictures) {
     const OverlayScreen pages[] = {
         OverlayScreen::HelpControls, OverlayScreen::HelpBonuses1, OverlayScreen::HelpBonuses2,
         OverlayScreen::HelpBonuses3, OverlayScreen::HelpFeatures, OverlayScreen::HelpBlocks,
@@ -255,7 +263,7 @@ TEST_F(HelpLayout, TextsStayOnScreenClearOfEachOtherAndOfThePictures) {
     });
 }
 
-TEST_F(HelpLayout, EveryMenuScreenKeepsItsTextsApartAndOnScreen) {
+TEST_F(ScreenLayout, EveryMenuScreenKeepsItsTextsApartAndOnScreen) {
     std::vector<CMenuItem*> screens = {nullptr};
     for (const auto* node = g_pMenu->FirstNode(); node != nullptr; node = node->next)
         if (node->element->m_ChildCount > 0) screens.push_back(node->element);
@@ -274,7 +282,7 @@ TEST_F(HelpLayout, EveryMenuScreenKeepsItsTextsApartAndOnScreen) {
     });
 }
 
-TEST_F(HelpLayout, TheEditorsHelpStandsApartFromItsCountersAndOnScreen) {
+TEST_F(ScreenLayout, TheEditorsHelpStandsApartFromItsCountersAndOnScreen) {
     EnterLevelEditor();
     ASSERT_EQ(g_GameApp.m_GameState, GAME_STATE_EDITOR);
     ASSERT_NE(g_pTextFont, nullptr);
@@ -289,6 +297,34 @@ TEST_F(HelpLayout, TheEditorsHelpStandsApartFromItsCountersAndOnScreen) {
         TextBoxes(g_pTextFont->Atlas(), static_cast<float>(g_pTextFont->Spacing()) - 2.0f);
     ASSERT_GT(texts.size(), 60u) << "the help, the counters and the right-hand keys";
     ExpectTextsClear(texts, {});
+}
+
+TEST_F(ScreenLayout, TheHeadsUpDisplayKeepsItsTextsApartAndOnScreen) {
+    InBothLanguages([&] {
+        g_GameApp.m_GameState = GAME_STATE_MENU;
+        g_GameProgress.m_Level = 1;
+        g_GameProgress.StartLevel();
+        ASSERT_EQ(g_GameApp.m_GameState, GAME_STATE_PLAYING);
+        // The fullest column: a weapon, every timer and a full super charge.
+        g_Machine.m_Weapon = WEAPON_LAUNCHER;
+        g_Machine.m_Ammo = 3;
+        g_Machine.m_SuperCharge = 3;
+        g_Machine.m_ShieldTime = 14.9f;
+        g_Towers.m_ActiveTime = 14.9f;
+        g_BallSet.m_CurveTimer = 14.9f;
+        g_BallSet.m_ZigZagTimer = 14.9f;
+        g_GameProgress.m_Score = 1234567;
+        g_GameProgress.m_ShownScore = 1234567.0f;
+        g_GameProgress.UpdateShownScore(0.0f);
+        device->ClearRecording();
+        clock.Advance(0.02);
+        g_GameApp.m_FrameTime = 0.0f;
+        g_GameApp.RunFrame();
+        // The heads-up texts stand over the scene: only the texts are measured.
+        const std::vector<Box> texts = TextBoxes();
+        ASSERT_GE(texts.size(), 9u) << "panels, charge texts, ammunition and four timers";
+        ExpectTextsClear(texts, {});
+    });
 }
 
 }  // namespace
