@@ -309,17 +309,22 @@ void CGameApp::RestoreAll() {
     g_Font.LoadAll(false);
     // The device copies of every model list come back with the new device, each list once,
     // behind the last loading steps.
-    g_GameBlockField.m_Meshes.CloneAllToDevice();
+    const auto clone = [](CMeshList& list, const char* name) {
+        game::TraceStep(std::string("clone ") + name);
+        list.CloneAllToDevice();
+    };
+    clone(g_GameBlockField.m_Meshes, "block meshes");
     LoadingStep(7);
+    game::TraceStep("ball set after reset");
     g_BallSet.AfterDeviceReset();
-    g_Machine.m_Models.CloneAllToDevice();
+    clone(g_Machine.m_Models, "machine models");
     LoadingStep(8);
-    g_Bonuses.m_Models.CloneAllToDevice();
+    clone(g_Bonuses.m_Models, "bonus models");
     LoadingStep(9);
-    g_ShowcaseBonuses.m_Models.CloneAllToDevice();
-    g_Mixers.m_Models.CloneAllToDevice();
+    clone(g_ShowcaseBonuses.m_Models, "showcase bonus models");
+    clone(g_Mixers.m_Models, "mixer models");
     LoadingStep(10);
-    g_DemoMixers.m_Models.CloneAllToDevice();
+    clone(g_DemoMixers.m_Models, "demo mixer models");
     g_Audio.Resume();
     g_Input.SetMouseExclusive(true);
     m_PrevTime = static_cast<float>(AppTimer());

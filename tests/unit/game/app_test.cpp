@@ -457,3 +457,27 @@ TEST_F(AppTest, TheSuperShotShakesTheDrawnView) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AppTest, TheFullRestoreClonesEveryModelListOnceBehindTheLoadingSteps) {
+    ASSERT_TRUE(StartHeadless());
+    g_BallSet.AddBall(0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, false);
+    g_BallSet.m_Material = field::Material{};
+    steps.clear();
+    g_GameApp.RestoreAll();
+    std::vector<std::string> restore;
+    for (const std::string& step : steps)
+        if (step.rfind("clone ", 0) == 0 || step.rfind("loading step", 0) == 0 ||
+            step == "ball set after reset")
+            restore.push_back(step);
+    EXPECT_EQ(restore, (std::vector<std::string>{
+                           "clone block meshes", "loading step 7", "ball set after reset",
+                           "clone machine models", "loading step 8", "clone bonus models",
+                           "loading step 9", "clone showcase bonus models", "clone mixer models",
+                           "loading step 10", "clone demo mixer models"}));
+    EXPECT_FLOAT_EQ(g_BallSet.m_Material.power, 100.0f) << "the ball material is set again";
+    EXPECT_TRUE(g_GameApp.m_bActive);
+}
+
+}  // namespace
