@@ -73,8 +73,9 @@ public:
     // Exclusive: the game holds the mouse. Shared: in a window the mouse is released to the
     // system; in fullscreen it stays held.
     void SetMouseExclusive(bool exclusive);
-    // Gives the mouse back to the system whatever the cooperation (the window is minimised);
-    // the next poll takes it again with the cooperation it had.
+    // Gives the mouse back to the system whatever the cooperation (the window is minimised).
+    // The game takes it again when it next asks for the exclusive mouse (play, the editor);
+    // the menus read it shared meanwhile.
     void UnacquireMouse();
     bool IsMouseAcquired() const { return m_bMouse && !m_bMouseUnacquired; }
 
@@ -110,8 +111,7 @@ private:
     std::shared_ptr<platform::InputSource> m_pInstalledSource;
     bool m_bKeyboard = false;
     bool m_bMouse = false;
-    bool m_bMouseHeld = false;        // the source holds the mouse (exclusive)
-    bool m_bMouseUnacquired = false;  // given back until the next poll
+    bool m_bMouseUnacquired = false;  // given back until the next exclusive request
     CInputContext m_Context;
 
     int m_PressedButton = -1;
