@@ -216,11 +216,9 @@ TEST_F(AppTest, WindowMessagesKeepTheActiveFlag) {
         g_GameApp.HandleWindowMessage(c.message);
         EXPECT_EQ(g_GameApp.m_bActive, c.activeAfter) << c.what;
         EXPECT_EQ(g_GameApp.m_GameState, c.stateAfter) << c.what;
-        // A minimised game gives the mouse back in every state, until it asks for it again.
+        // A minimised game gives the mouse back in every state; the next poll takes it again.
         EXPECT_EQ(g_Input.IsMouseAcquired(), !minimise) << c.what;
         g_Input.PollMouse();
-        EXPECT_EQ(g_Input.IsMouseAcquired(), !minimise) << c.what << ": polling takes nothing";
-        g_Input.SetMouseExclusive(true);
         EXPECT_TRUE(g_Input.IsMouseAcquired()) << c.what;
         if (!minimise && !deactivate) {
             EXPECT_FLOAT_EQ(g_GameApp.m_PrevTime, static_cast<float>(clock.Seconds()))
