@@ -268,16 +268,20 @@ TEST_F(ScreenLayout, EveryMenuScreenKeepsItsTextsApartAndOnScreen) {
     for (const auto* node = g_pMenu->FirstNode(); node != nullptr; node = node->next)
         if (node->element->m_ChildCount > 0) screens.push_back(node->element);
     InBothLanguages([&] {
-        for (CMenuItem* screen : screens) {
-            SCOPED_TRACE(testing::Message()
-                         << "the screen of \""
-                         << (screen != nullptr ? screen->m_Text.data() : "(root)") << "\"");
-            g_pMenu->SetScreenOf(screen);
-            device->ClearRecording();
-            clock.Advance(0.1);
-            g_GameApp.m_FrameTime = 0.1f;
-            g_GameApp.RunFrame();
-            ExpectTextsClear();
+        // The pause menu's root screen adds the pause caption.
+        for (int state : {GAME_STATE_MENU, GAME_STATE_PAUSED}) {
+            for (CMenuItem* screen : screens) {
+                SCOPED_TRACE(testing::Message()
+                             << (state == GAME_STATE_PAUSED ? "paused, " : "") << "the screen of \""
+                             << (screen != nullptr ? screen->m_Text.data() : "(root)") << "\"");
+                g_GameApp.m_GameState = state;
+                g_pMenu->SetScreenOf(screen);
+                device->ClearRecording();
+                clock.Advance(0.1);
+                g_GameApp.m_FrameTime = 0.1f;
+                g_GameApp.RunFrame();
+                ExpectTextsClear();
+            }
         }
     });
 }
