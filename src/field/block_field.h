@@ -128,6 +128,9 @@ public:
     // The animation matrix of one pass of the block (the explosive pulse, the wobbler, the
     // shift of a multi-cell mesh to its centre).
     void AnimateBlockTransform(CBlock* block, int pass, math::Matrix& out, float dt);
+    // The nine animated samples of the blocks help page (block_help_samples.cpp); dt: the
+    // frame time.
+    void RenderHelpSamples(float dt);
     CMeshList m_Meshes;  // the block meshes; a block of kind k is drawn with mesh k
     // Off: every block is drawn and every matrix rebuilt, as a reference for the picture.
     static bool s_DrawShortcuts;
