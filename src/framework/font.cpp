@@ -226,16 +226,15 @@ bool CFont::LoadTextureSet() {
     Load(m_pShadow, "graphics\\textures\\shadow.png", "Font: Can't create shadow");
 
     // 10. The level-page previews of the packs present (pack 1 always).
+    // Each sheet is loaded when a level page first shows it (ShownPreview).
     for (int pack = 1; pack <= 4; ++pack) {
         const bool present = pack == 1 || (m_Context.packPresent && m_Context.packPresent(pack));
         for (int sheet = 1; sheet <= 5; ++sheet) {
-            TexturePtr& slot = m_pPreviews[(pack - 1) * 5 + (sheet - 1)];
-            if (present) {
-                Load(slot, "LevelPack_" + Num(pack) + "\\levels\\levels_" + Num(sheet) + ".jpg",
-                     kTextureFromFile);
-            } else {
-                slot.reset();
-            }
+            const std::size_t i = static_cast<std::size_t>((pack - 1) * 5 + (sheet - 1));
+            if (!m_bQueueOnly) m_pPreviews[i].reset();
+            m_PreviewFiles[i] =
+                present ? "LevelPack_" + Num(pack) + "\\levels\\levels_" + Num(sheet) + ".jpg"
+                        : std::string();
         }
     }
     LoadingStep(3);
@@ -270,6 +269,20 @@ bool CFont::LoadTextureSet() {
                kErrorCaption));
 
     return complete;
+}
+
+gfx::Texture* CFont::ShownPreview(TexturePtr* slot) {
+    if (slot == nullptr) return nullptr;
+    const auto i = slot - m_pPreviews.data();
+    if (i < 0 || i >= kPreviewSlots) return slot->get();
+    std::string& file = m_PreviewFiles[static_cast<std::size_t>(i)];
+    if (!*slot && !file.empty()) {
+        // Tried once: a sheet that cannot be read is told about once and stays empty.
+        const std::string path = std::move(file);
+        file.clear();
+        Load(*slot, path, kTextureFromFile);
+    }
+    return slot->get();
 }
 
 void CFont::PlaySplash(float scaleX, float scaleY, const gfx::ImageInfo& splash1Info,

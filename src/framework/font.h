@@ -181,6 +181,9 @@ public:
     TexturePtr m_pSnail;
     TexturePtr m_pBlade;
     std::array<TexturePtr, kPreviewSlots> m_pPreviews;
+    std::array<std::string, kPreviewSlots> m_PreviewFiles;  // the sheets not loaded yet
+    // The texture of a slot to draw; a preview sheet is loaded the first time it is shown.
+    gfx::Texture* ShownPreview(TexturePtr* slot);
     TexturePtr m_pEnergy;
     TexturePtr m_pEditionLogo;
     TexturePtr m_pPublisherLogo;

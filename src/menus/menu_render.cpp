@@ -109,7 +109,7 @@ void CMenu::RenderItem(CMenuItem& item, int stacked) {
         case MENU_ITEM_LEVEL: {
             int grey = a;
             if (a == 255) grey = item.m_Selected ? 255 : 170;
-            gfx::Texture* sheet = item.m_pPicture != nullptr ? item.m_pPicture->get() : nullptr;
+            gfx::Texture* sheet = g_Font.ShownPreview(item.m_pPicture);
             const float w = item.m_PictureWidth;
             const float h = item.m_PictureHeight;
             const float px = item.m_X * m_ScaleX;

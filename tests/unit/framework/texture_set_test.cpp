@@ -28,8 +28,9 @@ TEST_F(TextureSet, EverySlotIsFilledFromItsFile) {
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(font.m_SliderLength, 310);
     EXPECT_NE(font.Sprite(), nullptr);
-    // 91 files: the splash pictures are not asked for without the splash.
-    EXPECT_EQ(requested.size(), 91u);
+    // 71 files: the splash pictures are not asked for without the splash, the level-page
+    // previews not before a page shows them.
+    EXPECT_EQ(requested.size(), 71u);
     EXPECT_EQ(PathOf(font.m_pBitmapFont.get()), "graphics\\textures\\font.png");
     EXPECT_EQ(PathOf(font.m_pSnail.get()), "graphics//textures//snail.png");
     EXPECT_EQ(PathOf(font.m_pFloors[0].get()), "graphics//textures//plane//plane.jpg");
@@ -37,7 +38,9 @@ TEST_F(TextureSet, EverySlotIsFilledFromItsFile) {
     EXPECT_EQ(PathOf(font.m_pBackgrounds[0].get()), "graphics\\textures\\background\\1.jpg");
     EXPECT_EQ(PathOf(font.m_pBackgrounds[4].get()), "graphics\\textures\\background\\bg_1.jpg");
     EXPECT_EQ(PathOf(font.m_pBackgrounds[12].get()), "graphics\\textures\\background\\bg_9.jpg");
-    EXPECT_EQ(PathOf(font.m_pPreviews[19].get()), "LevelPack_4\\levels\\levels_5.jpg");
+    EXPECT_EQ(font.m_pPreviews[19], nullptr);
+    EXPECT_EQ(PathOf(font.ShownPreview(&font.m_pPreviews[19])),
+              "LevelPack_4\\levels\\levels_5.jpg");
     EXPECT_EQ(PathOf(font.m_pParticleSprites[2].get()), "graphics//textures//sprite_2.png");
     EXPECT_EQ(PathOf(font.m_pAtlas1.get()), "graphics//textures//bt_1.jpg");
     EXPECT_EQ(PathOf(font.m_pBall1.get()), "graphics//textures//ball_1.jpg");
@@ -94,23 +97,29 @@ INSTANTIATE_TEST_SUITE_P(Hours, TextureSetHour,
                                            HourCase{17, true}, HourCase{18, false},
                                            HourCase{0, false}));
 
-TEST_F(TextureSet, PreviewsFollowThePacksPresent) {
+// A sheet is read when a level page first shows it, once, and only for the packs present.
+TEST_F(TextureSet, PreviewsFollowThePacksPresentAndLoadWhenShown) {
     packs = {3};
     font.LoadAll(false);
+    EXPECT_FALSE(Requested("LevelPack_1\\levels\\levels_1.jpg"));
     for (int slot = 0; slot < CFont::kPreviewSlots; ++slot) {
         const int pack = slot / 5 + 1;
-        const bool loaded = pack == 1 || pack == 3;
-        EXPECT_EQ(font.m_pPreviews[slot] != nullptr, loaded) << slot;
+        const bool present = pack == 1 || pack == 3;
+        EXPECT_EQ(font.ShownPreview(&font.m_pPreviews[slot]) != nullptr, present) << slot;
     }
     EXPECT_EQ(PathOf(font.m_pPreviews[10].get()), "LevelPack_3\\levels\\levels_1.jpg");
     EXPECT_FALSE(Requested("LevelPack_2\\levels\\levels_1.jpg"));
+    const size_t asked = requested.size();
+    font.ShownPreview(&font.m_pPreviews[10]);
+    EXPECT_EQ(requested.size(), asked) << "a shown sheet stays loaded";
+    EXPECT_EQ(font.ShownPreview(nullptr), nullptr);
 
     // Decided anew at every load.
     font.ReleaseAll();
     packs = {};
     font.LoadAll(false);
-    EXPECT_NE(font.m_pPreviews[4], nullptr);
-    EXPECT_EQ(font.m_pPreviews[10], nullptr);
+    EXPECT_NE(font.ShownPreview(&font.m_pPreviews[4]), nullptr);
+    EXPECT_EQ(font.ShownPreview(&font.m_pPreviews[10]), nullptr);
 }
 
 TEST_F(TextureSet, EditionLogoOnlyWithTheEnglishFiles) {
