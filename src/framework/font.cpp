@@ -70,6 +70,9 @@ bool CFont::Load(TexturePtr& slot, const std::string& path, const char* message,
             if (decoded) {
                 if (info != nullptr) *info = {img.width, img.height};
                 slot = gfx::CreateTextureFromImage(*m_pDevice, img, gfx::ColorKey::OpaqueBlack);
+                if (slot)
+                    gfx::ReadAgainWhenDrawn(*m_pDevice, *slot, os::ResolvePath(path),
+                                            gfx::ColorKey::OpaqueBlack);
             }
         } else {
             slot = gfx::CreateTextureFromFile(*m_pDevice, path, gfx::ColorKey::OpaqueBlack, info);

@@ -174,6 +174,9 @@ public:
     // Copies the back buffer: width x height ARGB words, top row first. False when the
     // backend has no pixels (the recording device).
     virtual bool ReadBackBuffer(std::vector<uint32_t>& argb, uint32_t& width, uint32_t& height) = 0;
+    // The backend keeps textures in memory of its own once drawn (a GL device): a texture's
+    // texels need not stay here.
+    virtual bool DrawsFromCopiesOfItsOwn() const { return false; }
 
     // --- Frame -------------------------------------------------------------------------------
     // Clears the viewport's area of the target and/or depth buffer (ClearFlags).

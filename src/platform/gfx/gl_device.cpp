@@ -343,7 +343,8 @@ struct GlDevice::Impl {
         }
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, gpu->name);
-        if (texture->backendRevision == texture->Revision() || !texture->HoldsLevelData()) return;
+        if (texture->backendRevision == texture->Revision()) return;
+        texture->EnsureLevelData();
         const bool argb16 = texture->GetFormat() == Format::A4R4G4B4;
         for (uint32_t level = 0; level < texture->GetLevelCount(); ++level) {
             glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), argb16 ? GL_RGBA4 : GL_RGBA8,
@@ -671,6 +672,10 @@ std::string GlDevice::RendererName() const {
 
 void GlDevice::Finish() {
     glFinish();
+}
+
+bool GlDevice::DrawsFromCopiesOfItsOwn() const {
+    return true;
 }
 
 Result GlDevice::DoReset(const PresentParameters& params) {

@@ -59,6 +59,7 @@ public:
     Result TestCooperativeLevel() override { return Result::Ok; }
     Result Present() override;
     bool ReadBackBuffer(std::vector<uint32_t>& argb, uint32_t& width, uint32_t& height) override;
+    bool DrawsFromCopiesOfItsOwn() const override;
     // Waits until the GPU has done every command (benchmarks).
     void Finish();
     // The GL renderer string (for logs).

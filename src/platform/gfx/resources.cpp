@@ -75,6 +75,18 @@ void Texture::DropLevelData() {
     for (Level& level : m_Levels)
         std::vector<uint8_t>().swap(level.data);
     m_Dropped = true;
+    m_InBackend = true;
+}
+
+void Texture::KeepOnlyTheSource(Refill refill) {
+    if (m_Dropped || !refill) return;
+    for (const Level& level : m_Levels)
+        if (level.locked) return;
+    for (Level& level : m_Levels)
+        std::vector<uint8_t>().swap(level.data);
+    m_Refill = std::move(refill);
+    m_Dropped = true;
+    m_InBackend = false;
 }
 
 void Texture::RestoreLevelData() {
@@ -82,9 +94,10 @@ void Texture::RestoreLevelData() {
     for (uint32_t i = 0; i < m_Levels.size(); ++i) {
         Level& level = m_Levels[i];
         level.data.assign(static_cast<size_t>(level.pitch) * level.height, 0);
-        if (backend != nullptr) backend->ReadTextureLevel(i, m_Format, level.data);
+        if (m_InBackend && backend != nullptr) backend->ReadTextureLevel(i, m_Format, level.data);
     }
     m_Dropped = false;
+    if (!m_InBackend && m_Refill) m_Refill(*this);
 }
 
 Result Texture::LockRect(uint32_t level, LockedRect& locked, uint32_t /*flags*/) {

@@ -5,6 +5,7 @@
 // owned by the caller (std::unique_ptr); destroying one while it is bound unbinds it.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -81,6 +82,13 @@ public:
     // freed (none while a level is locked) and read back from the backend by the next lock.
     void DropLevelData();
     bool HoldsLevelData() const { return !m_Dropped; }
+    // A texture made from a file, on a device that draws from copies of its own: the texels
+    // are freed now and made again by `refill` (which writes every level through locks) when
+    // the texture is first drawn or locked, so pictures never shown take no memory.
+    using Refill = std::function<void(Texture&)>;
+    void KeepOnlyTheSource(Refill refill);
+    // The texels back where they were freed (from the backend or the source); for backends.
+    void EnsureLevelData() { RestoreLevelData(); }
 
     uint32_t LevelWidth(uint32_t level) const { return m_Levels[level].width; }
     uint32_t LevelHeight(uint32_t level) const { return m_Levels[level].height; }
@@ -103,6 +111,8 @@ private:
     Format m_Format;
     std::vector<Level> m_Levels;
     bool m_Dropped = false;
+    bool m_InBackend = false;  // freed texels that the backend holds
+    Refill m_Refill;
 };
 
 class VertexBuffer : public Resource {

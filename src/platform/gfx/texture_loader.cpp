@@ -40,6 +40,26 @@ void FillLevelFrom(const uint32_t* src, uint32_t sw, uint32_t sh, uint32_t* dst,
     }
 }
 
+// Every level of the texture from the picture: the keyed top level, then each level the
+// average of four texels of the one above.
+void FillLevels(Texture& texture, const image::Image& img, ColorKey key) {
+    std::vector<uint32_t> previous;
+    for (uint32_t level = 0; level < texture.GetLevelCount(); ++level) {
+        LockedRect locked;
+        if (!Succeeded(texture.LockRect(level, locked))) return;
+        auto* dst = static_cast<uint32_t*>(locked.pBits);
+        const uint32_t w = texture.LevelWidth(level), h = texture.LevelHeight(level);
+        if (level == 0) {
+            FillTopLevel(img, key, dst);
+        } else {
+            FillLevelFrom(previous.data(), texture.LevelWidth(level - 1),
+                          texture.LevelHeight(level - 1), dst, w, h);
+        }
+        previous.assign(dst, dst + size_t{w} * h);
+        texture.UnlockRect(level);
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<Texture> CreateTextureFromImage(Device& device, const image::Image& img,
@@ -52,21 +72,7 @@ std::unique_ptr<Texture> CreateTextureFromImage(Device& device, const image::Ima
                      std::to_string(img.height);
         return nullptr;
     }
-    std::vector<uint32_t> previous;
-    for (uint32_t level = 0; level < texture->GetLevelCount(); ++level) {
-        LockedRect locked;
-        texture->LockRect(level, locked);
-        auto* dst = static_cast<uint32_t*>(locked.pBits);
-        const uint32_t w = texture->LevelWidth(level), h = texture->LevelHeight(level);
-        if (level == 0) {
-            FillTopLevel(img, key, dst);
-        } else {
-            FillLevelFrom(previous.data(), texture->LevelWidth(level - 1),
-                          texture->LevelHeight(level - 1), dst, w, h);
-        }
-        previous.assign(dst, dst + size_t{w} * h);
-        texture->UnlockRect(level);
-    }
+    FillLevels(*texture, img, key);
     return texture;
 }
 
@@ -79,7 +85,20 @@ std::unique_ptr<Texture> CreateTextureFromFile(Device& device, const std::string
         return nullptr;
     }
     if (info != nullptr) *info = {img.width, img.height};
-    return CreateTextureFromImage(device, img, key, error);
+    auto texture = CreateTextureFromImage(device, img, key, error);
+    if (texture != nullptr) ReadAgainWhenDrawn(device, *texture, os::ResolvePath(path), key);
+    return texture;
+}
+
+void ReadAgainWhenDrawn(Device& device, Texture& texture, const std::string& file, ColorKey key) {
+    if (!device.DrawsFromCopiesOfItsOwn()) return;
+    texture.KeepOnlyTheSource([file, key](Texture& t) {
+        image::Image again;
+        std::string ignored;
+        if (image::LoadImageFile(file, again, ignored) && again.width == t.Width() &&
+            again.height == t.Height())
+            FillLevels(t, again, key);
+    });
 }
 
 }  // namespace gfx

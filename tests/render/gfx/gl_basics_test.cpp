@@ -202,6 +202,32 @@ TEST_F(GlBasics, DrawnTextureKeepsNoCopyAndALockReadsItBack) {
     EXPECT_PIXEL_NEAR(At(200, 128), 0, 0, 255, 0);
 }
 
+// A picture from a file takes no memory here until it is first drawn; then the file is read
+// again and the draw shows it.
+TEST_F(GlBasics, FileTextureIsReadAgainWhenFirstDrawn) {
+    const std::string file = std::string(ZL_TEST_OUTPUT_DIR) + "/gfx_half_red_half_blue.png";
+    std::string error;
+    ASSERT_TRUE(image::WritePng(
+        file,
+        MakeImage(16, 16,
+                  [](uint32_t x, uint32_t) -> uint32_t { return x < 8 ? 0xFFFF0000 : 0xFF0000FF; }),
+        error))
+        << error;
+    auto texture = CreateTextureFromFile(*device, file, ColorKey::None);
+    ASSERT_TRUE(texture);
+    EXPECT_FALSE(texture->HoldsLevelData());
+    device->Clear(ClearFlags::Target, 0xFF000000, 1.0f, 0);
+    device->BeginScene();
+    device->SetRenderState(RenderState::ZEnable, 0);
+    UsePointSampling(*device);
+    device->SetTexture(0, texture.get());
+    DrawRect(*device, 0, 0, 256, 256, 0xFFFFFFFF);
+    device->EndScene();
+    Capture("file_texture_read_again");
+    EXPECT_PIXEL_NEAR(At(64, 128), 255, 0, 0, 0);
+    EXPECT_PIXEL_NEAR(At(200, 128), 0, 0, 255, 0);
+}
+
 // A quad in clip-like coordinates (identity transforms) with texture coordinates 0..1.
 struct MeshVertex {
     float x, y, z;
