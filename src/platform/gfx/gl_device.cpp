@@ -253,6 +253,7 @@ struct GlDevice::Impl {
         uintptr_t indexOffset = 0;
     } batch;
     bool batching = true;
+    uint64_t glDraws = 0;
 
     ~Impl() {
         if (context != nullptr) {
@@ -665,6 +666,7 @@ struct GlDevice::Impl {
         glBufferSubData(GL_UNIFORM_BUFFER, 0,
                         static_cast<GLsizeiptr>(sizeof(InstanceUniforms)) * count,
                         batch.instances.data());
+        ++glDraws;
         const auto vertexCount = static_cast<GLsizei>(batch.key.vertexCount);
         if (batch.points) {
             glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, vertexCount);
@@ -871,6 +873,10 @@ void GlDevice::OnResourceDestroyed(Resource* /*resource*/) {
     // The queued draws may use it; its GL name goes with it.
     m_Impl->Flush();
     m_Impl->gl.ForgetBindings();
+}
+
+uint64_t GlDevice::GlDrawCount() const {
+    return m_Impl->glDraws;
 }
 
 void GlDevice::SetDrawBatching(bool on) {

@@ -70,6 +70,8 @@ public:
     std::string RendererName() const;
     // On by default; off, every draw goes to GL by itself (to compare pictures against).
     void SetDrawBatching(bool on);
+    // GL draw calls made since the device was created (a batch counts once).
+    uint64_t GlDrawCount() const;
 
 protected:
     Result DoReset(const PresentParameters& params) override;
