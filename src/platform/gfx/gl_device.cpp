@@ -19,7 +19,7 @@ namespace gfx {
 namespace {
 
 using gl::FixedUniforms;
-using gl::InstanceUniforms;
+using gl::InstanceAttributes;
 
 SDL_Window* Sdl(void* w) {
     return static_cast<SDL_Window*>(w);
@@ -143,9 +143,9 @@ GLuint Compile(GLenum type, const std::string& source, std::string& log) {
 }
 
 // The program of one variant; 0 with `error` set when it does not build.
-GLuint BuildProgram(const gl::ShaderKey& key, int instances, std::string& error) {
+GLuint BuildProgram(const gl::ShaderKey& key, std::string& error) {
     std::string log;
-    const GLuint vs = Compile(GL_VERTEX_SHADER, gl::VertexShaderSource(key, instances), log);
+    const GLuint vs = Compile(GL_VERTEX_SHADER, gl::VertexShaderSource(key), log);
     const GLuint fs = vs != 0 ? Compile(GL_FRAGMENT_SHADER, gl::FragmentShaderSource(key), log) : 0;
     if (vs == 0 || fs == 0) {
         if (vs != 0) glDeleteShader(vs);
@@ -167,11 +167,9 @@ GLuint BuildProgram(const gl::ShaderKey& key, int instances, std::string& error)
         glDeleteProgram(program);
         return 0;
     }
-    // Blocks a variant does not read are not there. The sampler reads unit 0 (the default).
+    // A variant may read nothing of the block. The sampler reads unit 0 (the default).
     const GLuint fixed = glGetUniformBlockIndex(program, "Fixed");
     if (fixed != GL_INVALID_INDEX) glUniformBlockBinding(program, fixed, 0);
-    const GLuint perInstance = glGetUniformBlockIndex(program, "Instances");
-    if (perInstance != GL_INVALID_INDEX) glUniformBlockBinding(program, perInstance, 1);
     return program;
 }
 
@@ -188,8 +186,9 @@ struct GlDevice::Impl {
     // Program variants by their key's bits; 0 for one that did not build.
     std::unordered_map<uint64_t, GLuint> programs;
     GLuint ubo = 0;
-    GLuint instanceUbo = 0;
-    int maxInstances = 1;
+    GLuint instanceVertices = 0;
+    // Points read the first instance's attributes for every point (their own instances).
+    bool instanceAttributesShared = false;
     GLuint vao = 0;
     GLuint sampler = 0;
     GLuint cornerBuffer = 0;
@@ -244,7 +243,7 @@ struct GlDevice::Impl {
         // Further draws may join (their vertices stay where they are until the batch is drawn).
         bool open = false;
         int count = 0;
-        std::vector<InstanceUniforms> instances;
+        std::vector<InstanceAttributes> instances;
         // The GL draw.
         GLenum mode = GL_TRIANGLES;
         bool points = false;
@@ -258,7 +257,7 @@ struct GlDevice::Impl {
     ~Impl() {
         if (context != nullptr) {
             SDL_GL_MakeCurrent(window, context);
-            GLuint buffers[] = {ubo, instanceUbo, cornerBuffer, streamVertices, streamIndices};
+            GLuint buffers[] = {ubo, instanceVertices, cornerBuffer, streamVertices, streamIndices};
             glDeleteBuffers(5, buffers);
             glDeleteVertexArrays(1, &vao);
             glDeleteSamplers(1, &sampler);
@@ -319,16 +318,19 @@ struct GlDevice::Impl {
         glBindBuffer(GL_UNIFORM_BUFFER, ubo);
         glBufferData(GL_UNIFORM_BUFFER, sizeof(FixedUniforms), nullptr, GL_DYNAMIC_DRAW);
         glBindBufferBase(GL_UNIFORM_BUFFER, 0, ubo);
-        // As many instances a draw as one uniform block holds (at least 16 KB by GL 3.3).
-        GLint blockSize = 16384;
-        glGetIntegerv(GL_MAX_UNIFORM_BLOCK_SIZE, &blockSize);
-        maxInstances = std::clamp(blockSize / static_cast<int>(sizeof(InstanceUniforms)), 1,
-                                  kMaxBatchInstances);
-        batch.instances.resize(static_cast<size_t>(maxInstances));
-        glGenBuffers(1, &instanceUbo);
-        glBindBuffer(GL_UNIFORM_BUFFER, instanceUbo);
-        glBufferData(GL_UNIFORM_BUFFER, InstanceBlockBytes(), nullptr, GL_STREAM_DRAW);
-        glBindBufferBase(GL_UNIFORM_BUFFER, 1, instanceUbo);
+        batch.instances.resize(kMaxBatchInstances);
+        // The instance attributes stay pointed at their buffer; each batch refills it.
+        glGenBuffers(1, &instanceVertices);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVertices);
+        const InstanceAttributes none{};
+        glBufferData(GL_ARRAY_BUFFER, sizeof none, &none, GL_STREAM_DRAW);
+        for (int i = 0; i < gl::kInstanceAttributeCount; ++i) {
+            const auto index = static_cast<GLuint>(gl::kFirstInstanceAttribute + i);
+            glEnableVertexAttribArray(index);
+            glVertexAttribPointer(index, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceAttributes),
+                                  reinterpret_cast<const void*>(uintptr_t{16} * i));
+            glVertexAttribDivisor(index, 1);
+        }
         glGenBuffers(1, &streamVertices);
         glGenBuffers(1, &streamIndices);
         glGenBuffers(1, &cornerBuffer);
@@ -354,22 +356,19 @@ struct GlDevice::Impl {
         gl::ShaderKey defaults;
         defaults.lighting = true;
         defaults.remapDepth = !clipControl;
-        const GLuint program = BuildProgram(defaults, maxInstances, error);
+        const GLuint program = BuildProgram(defaults, error);
         if (program == 0) return false;
         programs.emplace(defaults.Bits(), program);
         return true;
     }
 
-    static constexpr int kMaxBatchInstances = 256;
-    GLsizeiptr InstanceBlockBytes() const {
-        return static_cast<GLsizeiptr>(sizeof(InstanceUniforms)) * maxInstances;
-    }
+    static constexpr int kMaxBatchInstances = 1024;
 
     GLuint ProgramFor(const gl::ShaderKey& key) {
         const uint64_t bits = key.Bits();
         if (auto found = programs.find(bits); found != programs.end()) return found->second;
         std::string error;
-        const GLuint program = BuildProgram(key, maxInstances, error);
+        const GLuint program = BuildProgram(key, error);
         if (program == 0) std::fprintf(stderr, "zephyrlode2: %s\n", error.c_str());
         programs.emplace(bits, program);
         return program;
@@ -562,7 +561,7 @@ struct GlDevice::Impl {
         key.indexSize = call.indexSize;
         key.type = call.type;
 
-        if (batch.open && batch.count < maxInstances && key == batch.key &&
+        if (batch.open && batch.count < kMaxBatchInstances && key == batch.key &&
             std::memcmp(&shared, &batch.shared, sizeof shared) == 0) {
             AddInstance(s, shader);
             return;
@@ -579,9 +578,9 @@ struct GlDevice::Impl {
     }
 
     void AddInstance(const DeviceState& s, const gl::ShaderKey& shader) {
-        InstanceUniforms& u = batch.instances[static_cast<size_t>(batch.count++)];
-        u = InstanceUniforms{};
-        gl::FillInstanceUniforms(s, shader, u);
+        InstanceAttributes& u = batch.instances[static_cast<size_t>(batch.count++)];
+        u = InstanceAttributes{};
+        gl::FillInstanceAttributes(s, shader, u);
     }
 
     // Sets up GL for a draw: program, uniforms, raster state, texture, vertices and indices.
@@ -660,12 +659,18 @@ struct GlDevice::Impl {
         batch.open = false;
         if (count == 0) return;
         batch.count = 0;
-        // A fresh block each time, so the GL never waits for a draw still reading the last.
-        gl.BindBuffer(GL_UNIFORM_BUFFER, instanceUbo);
-        glBufferData(GL_UNIFORM_BUFFER, InstanceBlockBytes(), nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_UNIFORM_BUFFER, 0,
-                        static_cast<GLsizeiptr>(sizeof(InstanceUniforms)) * count,
-                        batch.instances.data());
+        // New storage each time, so the GL never waits for a draw still reading the last.
+        gl.BindBuffer(GL_ARRAY_BUFFER, instanceVertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(InstanceAttributes)) * count,
+                     batch.instances.data(), GL_STREAM_DRAW);
+        if (batch.points != instanceAttributesShared) {
+            // A divisor beyond any instance count keeps every point on the first.
+            const GLuint divisor = batch.points ? ~0u : 1u;
+            for (int i = 0; i < gl::kInstanceAttributeCount; ++i)
+                glVertexAttribDivisor(static_cast<GLuint>(gl::kFirstInstanceAttribute + i),
+                                      divisor);
+            instanceAttributesShared = batch.points;
+        }
         ++glDraws;
         const auto vertexCount = static_cast<GLsizei>(batch.key.vertexCount);
         if (batch.points) {

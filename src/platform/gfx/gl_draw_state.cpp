@@ -173,7 +173,7 @@ void FillFixedUniforms(const DeviceState& s, const ShaderKey& key, uint32_t targ
         u.alphaRef[0] = static_cast<int32_t>(s.Get(RenderState::AlphaRef) & 0xFF);
 }
 
-void FillInstanceUniforms(const DeviceState& s, const ShaderKey& key, InstanceUniforms& u) {
+void FillInstanceAttributes(const DeviceState& s, const ShaderKey& key, InstanceAttributes& u) {
     if (!key.rhw) CopyMatrix(u.world, s.Transform(TransformType::World));
     if (key.lighting) {
         CopyColor(u.matDiffuse, s.material.Diffuse);

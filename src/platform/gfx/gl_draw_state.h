@@ -16,6 +16,6 @@ ShaderKey MakeShaderKey(const DeviceState& s, const VertexLayout& layout, bool p
 void FillFixedUniforms(const DeviceState& s, const ShaderKey& key, uint32_t targetWidth,
                        uint32_t targetHeight, FixedUniforms& u);
 // The matrices and material of the draw; only what `key`'s program reads.
-void FillInstanceUniforms(const DeviceState& s, const ShaderKey& key, InstanceUniforms& u);
+void FillInstanceAttributes(const DeviceState& s, const ShaderKey& key, InstanceAttributes& u);
 
 }  // namespace gfx::gl

@@ -16,8 +16,6 @@ layout(std140) uniform Fixed {
 
 // The vertex stage; the defines before it choose the variant.
 const char* const kVertexBody = R"(
-layout(std140) uniform Instances { vec4 u_instance[INSTANCES * INSTANCE_VEC4S]; };
-
 layout(location = 0) in vec4 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in float a_pointSize;
@@ -25,17 +23,17 @@ layout(location = 3) in vec4 a_diffuse;
 layout(location = 4) in vec4 a_specular;
 layout(location = 5) in vec2 a_texCoord;
 layout(location = 6) in vec2 a_corner;
+// The instance's own values (InstanceAttributes).
+layout(location = 7) in mat4 a_world;
+layout(location = 11) in vec4 a_matDiffuse;
+layout(location = 12) in vec4 a_matAmbient;
+layout(location = 13) in vec4 a_matSpecular;
+layout(location = 14) in vec4 a_matEmissive;
+layout(location = 15) in vec4 a_texMatrix;
 
 INTERPOLATION out vec4 v_diffuse;
 INTERPOLATION out vec4 v_specular;
 out vec2 v_texCoord;
-
-#if POINTS
-#define INSTANCE(i) u_instance[i]
-#else
-#define INSTANCE(i) u_instance[gl_InstanceID * INSTANCE_VEC4S + (i)]
-#endif
-#define MATRIX(i) mat4(INSTANCE(i), INSTANCE(i + 1), INSTANCE(i + 2), INSTANCE(i + 3))
 
 #if LIGHTING
 // The inverse transpose of `m`, as the cofactors over the determinant (identity when singular).
@@ -54,10 +52,10 @@ vec4 Source(int which, vec4 material) {
 }
 
 void Light(vec3 eye, mat3 normalMatrix, out vec4 diffuse, out vec4 specular) {
-    vec4 cd = Source(SRC_DIFFUSE, INSTANCE(4));
-    vec4 ca = Source(SRC_AMBIENT, INSTANCE(5));
-    vec4 cs = Source(SRC_SPECULAR, INSTANCE(6));
-    vec4 ce = Source(SRC_EMISSIVE, INSTANCE(7));
+    vec4 cd = Source(SRC_DIFFUSE, a_matDiffuse);
+    vec4 ca = Source(SRC_AMBIENT, a_matAmbient);
+    vec4 cs = Source(SRC_SPECULAR, a_matSpecular);
+    vec4 ce = Source(SRC_EMISSIVE, a_matEmissive);
     vec3 n = normalMatrix * a_normal;
 #if NORMALIZE
     if (dot(n, n) > 0.0) n = normalize(n);
@@ -89,7 +87,7 @@ void Light(vec3 eye, mat3 normalMatrix, out vec4 diffuse, out vec4 specular) {
         vec3 h = normalize(l + v);
         float ndh = dot(n, h);
         if (ndh > 0.0) {
-            float power = INSTANCE(7).w;
+            float power = a_matEmissive.w;
             float f = power > 0.0 ? pow(ndh, power) : 1.0;
             shine = u_lightSpecular.rgb * f * atten;
         }
@@ -114,12 +112,11 @@ void main() {
     clip = vec4(ndc * w, a_position.z * w, w);
 #else
     // Every variant places a vertex the same way, so passes over the same geometry meet.
-    mat4 world = MATRIX(0);
-    vec4 view = u_view * (world * vec4(a_position.xyz, 1.0));
+    vec4 view = u_view * (a_world * vec4(a_position.xyz, 1.0));
     eye = view.xyz;
     clip = u_proj * view;
 #if LIGHTING
-    Light(eye, NormalMatrix(mat3(u_view) * mat3(world)), diffuse, specular);
+    Light(eye, NormalMatrix(mat3(u_view) * mat3(a_world)), diffuse, specular);
 #endif
 #endif
 #if POINTS
@@ -141,8 +138,7 @@ void main() {
 #endif
 #endif
 #if TEX_TRANSFORM
-    vec4 t = INSTANCE(8);
-    tex = t.xy * tex.x + t.zw * tex.y + vec2(INSTANCE(5).w, INSTANCE(6).w);
+    tex = a_texMatrix.xy * tex.x + a_texMatrix.zw * tex.y + vec2(a_matAmbient.w, a_matSpecular.w);
 #endif
     // Direct3D 9 puts pixel centres on whole coordinates.
     clip.x += clip.w / u_viewport.x;
@@ -272,10 +268,8 @@ uint64_t ShaderKey::Bits() const {
     return bits;
 }
 
-std::string VertexShaderSource(const ShaderKey& key, int instances) {
+std::string VertexShaderSource(const ShaderKey& key) {
     std::string s = Header(key);
-    Define(s, "INSTANCES", instances);
-    Define(s, "INSTANCE_VEC4S", kInstanceVec4s);
     Define(s, "RHW", key.rhw);
     Define(s, "LIGHTING", key.lighting);
     Define(s, "LIGHT_ON", key.lightOn);

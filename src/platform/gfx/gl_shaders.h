@@ -3,8 +3,10 @@
 // change what is computed (lighting, light kind, colour sources, texture stage operation,
 // alpha test, point sprites, specular, flat shading), so no pixel or vertex branches on a
 // state. Values that only feed the arithmetic stay uniforms: the "Fixed" block holds what all
-// draws of a batch share, the "Instances" block what each instance of an instanced draw has
-// of its own (matrices and material), so draws that differ only in those merge into one.
+// draws of a batch share; what each instance of an instanced draw has of its own (matrices
+// and material) comes in per-instance vertex attributes, so draws that differ only in those
+// merge into one. (A software renderer fetches a per-instance attribute once for many
+// vertices, where an array indexed by the instance would be read per vertex.)
 
 #include <cstdint>
 #include <string>
@@ -25,10 +27,10 @@ struct alignas(16) FixedUniforms {
     int32_t alphaRef[4];  // alpha reference (0..255), -, -, -
 };
 
-// One instance's part of the "Instances" block: kInstanceVec4s vec4s.
+// One instance's attributes (locations 7..15: the world matrix's rows, then a vec4 each).
 // The program reads the material colours' alphas only for diffuse, so the other three carry
 // the texture translation and the power.
-struct alignas(16) InstanceUniforms {
+struct InstanceAttributes {
     float world[16];
     float matDiffuse[4];
     float matAmbient[4];   // rgb, texture matrix _31
@@ -36,8 +38,9 @@ struct alignas(16) InstanceUniforms {
     float matEmissive[4];  // rgb, power
     float texMatrix[4];    // _11, _12, _21, _22
 };
-inline constexpr int kInstanceVec4s = sizeof(InstanceUniforms) / 16;
-static_assert(sizeof(InstanceUniforms) % 16 == 0);
+inline constexpr int kFirstInstanceAttribute = 7;
+inline constexpr int kInstanceAttributeCount = sizeof(InstanceAttributes) / 16;
+static_assert(sizeof(InstanceAttributes) == 16 * 9);
 
 // Texture stage operations and arguments as the programs know them.
 enum class StageOp : uint8_t { Disable, Select1, Select2, Modulate };
@@ -74,8 +77,7 @@ struct ShaderKey {
     uint64_t Bits() const;
 };
 
-// `instances`: how many instances the "Instances" block holds.
-std::string VertexShaderSource(const ShaderKey& key, int instances);
+std::string VertexShaderSource(const ShaderKey& key);
 std::string FragmentShaderSource(const ShaderKey& key);
 
 }  // namespace gfx::gl
