@@ -120,7 +120,6 @@ void FillFixedUniforms(const DeviceState& s, const ShaderKey& key, uint32_t targ
                        uint32_t targetHeight, FixedUniforms& u) {
     std::memset(&u, 0, sizeof u);
     if (!key.rhw) {
-        CopyMatrix(u.view, s.Transform(TransformType::View));
         CopyMatrix(u.proj, s.Transform(TransformType::Projection));
     }
     if (const Light* light = key.lightOn ? ActiveLight(s) : nullptr) {
@@ -174,7 +173,9 @@ void FillFixedUniforms(const DeviceState& s, const ShaderKey& key, uint32_t targ
 }
 
 void FillInstanceAttributes(const DeviceState& s, const ShaderKey& key, InstanceAttributes& u) {
-    if (!key.rhw) CopyMatrix(u.world, s.Transform(TransformType::World));
+    if (!key.rhw)
+        CopyMatrix(u.worldView,
+                   s.Transform(TransformType::World) * s.Transform(TransformType::View));
     if (key.lighting) {
         CopyColor(u.matDiffuse, s.material.Diffuse);
         CopyColor(u.matAmbient, s.material.Ambient);

@@ -6,7 +6,7 @@ namespace {
 
 const char* const kFixedBlock = R"(
 layout(std140) uniform Fixed {
-  mat4 u_view; mat4 u_proj;
+  mat4 u_proj;
   vec4 u_lightDiffuse, u_lightSpecular, u_lightAmbient;
   vec4 u_lightPos; vec4 u_lightAtten; vec4 u_globalAmbient;
   vec4 u_textureFactor; vec4 u_pointSize; vec4 u_pointScale;
@@ -24,7 +24,7 @@ layout(location = 4) in vec4 a_specular;
 layout(location = 5) in vec2 a_texCoord;
 layout(location = 6) in vec2 a_corner;
 // The instance's own values (InstanceAttributes).
-layout(location = 7) in mat4 a_world;
+layout(location = 7) in mat4 a_worldView;
 layout(location = 11) in vec4 a_matDiffuse;
 layout(location = 12) in vec4 a_matAmbient;
 layout(location = 13) in vec4 a_matSpecular;
@@ -112,11 +112,11 @@ void main() {
     clip = vec4(ndc * w, a_position.z * w, w);
 #else
     // Every variant places a vertex the same way, so passes over the same geometry meet.
-    vec4 view = u_view * (a_world * vec4(a_position.xyz, 1.0));
+    vec4 view = a_worldView * vec4(a_position.xyz, 1.0);
     eye = view.xyz;
     clip = u_proj * view;
 #if LIGHTING
-    Light(eye, NormalMatrix(mat3(u_view) * mat3(a_world)), diffuse, specular);
+    Light(eye, NormalMatrix(mat3(a_worldView)), diffuse, specular);
 #endif
 #endif
 #if POINTS

@@ -15,7 +15,7 @@ namespace gfx::gl {
 
 // std140 layout of the "Fixed" uniform block; every member is a mat4, vec4 or ivec4.
 struct alignas(16) FixedUniforms {
-    float view[16], proj[16];
+    float proj[16];
     float lightDiffuse[4], lightSpecular[4], lightAmbient[4];
     float lightPos[4];    // camera space; a point light at xyz, or xyz towards the light
     float lightAtten[4];  // A0, A1, A2, range
@@ -27,11 +27,11 @@ struct alignas(16) FixedUniforms {
     int32_t alphaRef[4];  // alpha reference (0..255), -, -, -
 };
 
-// One instance's attributes (locations 7..15: the world matrix's rows, then a vec4 each).
+// One instance's attributes (locations 7..15: the world-view matrix's rows, then a vec4 each).
 // The program reads the material colours' alphas only for diffuse, so the other three carry
 // the texture translation and the power.
 struct InstanceAttributes {
-    float world[16];
+    float worldView[16];
     float matDiffuse[4];
     float matAmbient[4];   // rgb, texture matrix _31
     float matSpecular[4];  // rgb, texture matrix _32
