@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/gfx/gl_draw_state.h"
+#include "platform/gfx/gl_program.h"
 #include "platform/gfx/gl_shaders.h"
 #include "platform/gfx/gl_state_cache.h"
 
@@ -123,54 +124,6 @@ GLenum PrimitiveMode(PrimitiveType t) {
             return GL_TRIANGLE_FAN;
     }
     return GL_TRIANGLES;
-}
-
-GLuint Compile(GLenum type, const std::string& source, std::string& log) {
-    const GLuint shader = glCreateShader(type);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char buf[4096];
-        glGetShaderInfoLog(shader, sizeof buf, nullptr, buf);
-        log = buf;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-// The program of one variant; 0 with `error` set when it does not build.
-GLuint BuildProgram(const gl::ShaderKey& key, std::string& error) {
-    std::string log;
-    const GLuint vs = Compile(GL_VERTEX_SHADER, gl::VertexShaderSource(key), log);
-    const GLuint fs = vs != 0 ? Compile(GL_FRAGMENT_SHADER, gl::FragmentShaderSource(key), log) : 0;
-    if (vs == 0 || fs == 0) {
-        if (vs != 0) glDeleteShader(vs);
-        error = "the fixed-function shader does not compile: " + log;
-        return 0;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char buf[4096];
-        glGetProgramInfoLog(program, sizeof buf, nullptr, buf);
-        error = std::string("the fixed-function shader does not link: ") + buf;
-        glDeleteProgram(program);
-        return 0;
-    }
-    // A variant may read nothing of the block. The sampler reads unit 0 (the default).
-    const GLuint fixed = glGetUniformBlockIndex(program, "Fixed");
-    if (fixed != GL_INVALID_INDEX) glUniformBlockBinding(program, fixed, 0);
-    return program;
 }
 
 }  // namespace
@@ -356,7 +309,7 @@ struct GlDevice::Impl {
         gl::ShaderKey defaults;
         defaults.lighting = true;
         defaults.remapDepth = !clipControl;
-        const GLuint program = BuildProgram(defaults, error);
+        const GLuint program = gl::BuildProgram(defaults, error);
         if (program == 0) return false;
         programs.emplace(defaults.Bits(), program);
         return true;
@@ -368,7 +321,7 @@ struct GlDevice::Impl {
         const uint64_t bits = key.Bits();
         if (auto found = programs.find(bits); found != programs.end()) return found->second;
         std::string error;
-        const GLuint program = BuildProgram(key, error);
+        const GLuint program = gl::BuildProgram(key, error);
         if (program == 0) std::fprintf(stderr, "zephyrlode2: %s\n", error.c_str());
         programs.emplace(bits, program);
         return program;

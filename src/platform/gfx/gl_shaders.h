@@ -75,6 +75,7 @@ struct ShaderKey {
 
     // The key packed into one word (a map key).
     uint64_t Bits() const;
+    bool operator==(const ShaderKey&) const = default;
 };
 
 std::string VertexShaderSource(const ShaderKey& key);
