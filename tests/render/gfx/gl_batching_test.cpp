@@ -140,10 +140,16 @@ protected:
         FillTexture(*texture, 0xFF4080FF, 0xFFFFFFFF);
         row(*quad, 8, 4, 160);
 
-        // A buffer drawn from and gone before the picture is read.
+        // A buffer drawn from and gone before the picture is read; a clear of part of the
+        // target in the middle of its run covers what was drawn before it.
         {
             auto passing = MakeQuadBuffer(*device, 0.8f);
-            row(*passing, 2, 8, 220);
+            row(*passing, 2, 4, 220);
+            const Viewport whole = device->GetViewport();
+            device->SetViewport({60, 200, 40, 40, 0, 1});
+            device->Clear(ClearFlags::Target, 0xFF604020, 1.0f, 0);
+            device->SetViewport(whole);
+            row(*passing, 6, 4, 220);
         }
         device->EndScene();
 
@@ -171,7 +177,7 @@ TEST_F(GlBatching, MergedDrawsGiveThePictureOfSeparateDraws) {
     // Each run between state or content changes became one draw (the second row runs on
     // into the third); the memory draw stays by itself.
     EXPECT_EQ(separateDraws, 39u);
-    EXPECT_EQ(mergedDraws, 8u);
+    EXPECT_EQ(mergedDraws, 9u);
 
     // The quads drawn before the buffer changed keep their full size: quad 0 of the third
     // row spans x 4..44 (halved it would start at 14).
@@ -179,6 +185,8 @@ TEST_F(GlBatching, MergedDrawsGiveThePictureOfSeparateDraws) {
     EXPECT_PIXEL_NEAR(At(2, 160), 0x20, 0x30, 0x40, 0);
     const Pixel covered = At(8, 160);
     EXPECT_FALSE(covered.r == 0x20 && covered.g == 0x30 && covered.b == 0x40);
+    // The cleared square shows the clear colour where no later quad lies (x 60..99).
+    EXPECT_PIXEL_NEAR(At(62, 202), 0x60, 0x40, 0x20, 0);
 }
 
 }  // namespace
