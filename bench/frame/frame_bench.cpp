@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -168,6 +169,12 @@ void BM_FullLevelFrameGl(benchmark::State& state) {
 }
 BENCHMARK(BM_FullLevelFrameGl)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // The first level of pack 1..4, with the median and 95th percentile of the frame times.
 void BM_PackLevelFrameGl(benchmark::State& state) {
     std::string error;
@@ -183,6 +190,7 @@ void BM_PackLevelFrameGl(benchmark::State& state) {
     }
     const uint64_t draws = device->GlDrawCount();
     std::vector<double> frames;
+    const double cpuStart = ProcessCpuMs();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         scene.Frame();
@@ -195,6 +203,9 @@ void BM_PackLevelFrameGl(benchmark::State& state) {
     Report(state);
     state.counters["gl_draws"] = benchmark::Counter(
         static_cast<double>(device->GlDrawCount() - draws), benchmark::Counter::kAvgIterations);
+    // The renderer's threads too: the work a frame costs, whatever else the machine runs.
+    state.counters["all_threads_cpu_ms"] =
+        (ProcessCpuMs() - cpuStart) / static_cast<double>(frames.size());
     std::sort(frames.begin(), frames.end());
     state.counters["median_ms"] = frames[frames.size() / 2];
     state.counters["p95_ms"] = frames[std::min(frames.size() - 1, frames.size() * 95 / 100)];
