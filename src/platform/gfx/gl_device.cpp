@@ -828,9 +828,11 @@ void GlDevice::DoDraw(const DrawCall& call) {
 }
 
 void GlDevice::OnResourceDestroyed(Resource* /*resource*/) {
-    // The queued draws may use it; its GL name goes with it.
+    // The queued draws may use it. Its GL name goes with it, and GL unbinds that name
+    // everywhere, the vertex attributes included, so a new buffer that gets it is set up anew.
     m_Impl->Flush();
     m_Impl->gl.ForgetBindings();
+    m_Impl->attribsValid = false;
 }
 
 uint64_t GlDevice::GlDrawCount() const {
