@@ -521,23 +521,24 @@ Model Randomize() {
 
 Model MillBonus() {
     Mesh m;
-    // A wind turbine standing along native z (lying): three curved blades (0) of an eggbeater
-    // rotor that turn about the upright axis on their own, a yellow tapered tower (1), a blue
-    // collar and top cap (2) and the red mast through the rotor (3).
-    for (int i = 0; i < 3; ++i) {
-        // A broad blade: the tube is stretched along the way it turns (y here).
-        m.Add(Mapped(TorusArc(2.5f, 0.3f, -kPi / 2, kPi / 2, 14, 8)
-                         .Apply(Scale(1.2f, 2.4f, 1))
-                         .Apply(Translate(0, 0, 2.9f))
-                         .Apply(RotZ(static_cast<float>(i) * 2 * kPi / 3))),
-              0);
+    // A windmill standing along native z (lying), its sails in the x-z plane so they face the
+    // camera: four white sails on their spars (0), centred on the upright axis above the roof
+    // so that they can turn about it on their own; a yellow tapered tower (1), a blue roof (2)
+    // and the red hub and door (3).
+    const Vec3 hub{0, 0, 2.7f};
+    for (int i = 0; i < 4; ++i) {
+        const float a = kPi / 4 + static_cast<float>(i) * kPi / 2;
+        Mesh arm = PrismY({{0.9f, 0.1f}, {4.4f, 0.1f}, {4.4f, 1.35f}, {0.9f, 1.0f}}, -0.1f, 0.1f);
+        arm.Add(BoxAt({2.3f, 0, 0}, {2.3f, 0.16f, 0.16f}, 0.05f));
+        m.Add(Mapped(arm.Apply(RotY(a)).Apply(Translate(hub))), 0);
     }
     m.Add(Mapped(RoundZ(
-              {{0, 0}, {0.7f, 0}, {1.2f, -3.9f}, {1.8f, -4.1f}, {1.8f, -4.6f}, {0, -4.6f}}, 12)),
+              {{0, 1.4f}, {1.0f, 1.4f}, {1.7f, -4.2f}, {2.1f, -4.4f}, {2.1f, -4.7f}, {0, -4.7f}},
+              12)),
           1);
-    m.Add(Mapped(RoundZ({{0, 0.5f}, {1.1f, 0.45f}, {1.1f, -0.1f}, {0, -0.1f}}, 12)), 2);
-    m.Add(Mapped(RoundZ({{0, 6.1f}, {0.75f, 5.9f}, {0.75f, 5.4f}, {0, 5.4f}}, 12)), 2);
-    m.Add(Mapped(Rod({0, 0, 0.4f}, {0, 0, 5.5f}, 0.32f, 10)), 3);
+    m.Add(Mapped(RoundZ({{0, 2.4f}, {1.4f, 1.2f}, {0, 1.2f}}, 12)), 2);
+    m.Add(Mapped(Sphere(0.55f, 10, 6).Apply(Translate(hub))), 3);
+    m.Add(Mapped(BoxAt({0, 1.5f, -3.7f}, {0.45f, 0.2f, 0.75f}, 0.1f)), 3);
     return Make("mill.x", std::move(m), {kWhite, kYellow, kBlue, kRed});
 }
 
