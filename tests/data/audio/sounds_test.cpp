@@ -208,19 +208,24 @@ INSTANTIATE_TEST_SUITE_P(AllSounds, Sound, testing::ValuesIn(kSounds),
                          });
 
 // The sounds heard many times a second in busy play (breaks, bounces, hits, the machine gun)
-// are equally loud, so none of them drowns the others.
+// are equally loud, by their loudest moment and over their whole length, so none of them drowns
+// the others.
 TEST(Sounds, FrequentOnesShareOneLoudness) {
-    double quietest = 0.0, loudest = -200.0;
+    double quietest = 0.0, loudest = -200.0, quietestRms = 0.0, loudestRms = -200.0;
     for (const SoundCase& c : kSounds) {
         if (!c.frequent) continue;
         std::string error;
         const std::optional<Wav> wav = ReadWav(kSoundDir / c.file, error);
         ASSERT_TRUE(wav) << c.file << ": " << error;
         const double loudness = LoudnessDb(wav->samples);
+        const double rms = RmsDb(wav->samples.data(), wav->samples.size());
         quietest = std::min(quietest, loudness);
         loudest = std::max(loudest, loudness);
+        quietestRms = std::min(quietestRms, rms);
+        loudestRms = std::max(loudestRms, rms);
     }
-    EXPECT_LE(loudest - quietest, 3.0);
+    EXPECT_LE(loudest - quietest, 3.0) << "loudest 100 ms";
+    EXPECT_LE(loudestRms - quietestRms, 3.0) << "whole sound";
 }
 
 TEST(Sounds, AreAllDifferent) {

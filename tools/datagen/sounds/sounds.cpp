@@ -546,6 +546,13 @@ Buffer BonusDouble() {
 constexpr double kEven = -14.0;
 constexpr double kStandOut = -11.0;
 constexpr double kSoft = -17.0;
+// The sounds heard many times a second sit round kEven, nudged by how much of each is tail:
+// the short wall tick a little lower, the breaks with their long rattle a little higher, so they
+// match both by their loudest moment and over their whole length.
+constexpr double kFrequentWall = kEven - 1.0;
+constexpr double kFrequentGun = kEven - 0.5;
+constexpr double kFrequentBreak = kEven + 0.5;
+constexpr double kFrequentGlass = kEven + 1.0;
 
 struct SoundRecipe {
     const char* file;
@@ -555,10 +562,10 @@ struct SoundRecipe {
 
 // In sound index order (sound_1 is index 0).
 const SoundRecipe kSounds[] = {
-    {"break.wav", Break, kEven},
+    {"break.wav", Break, kFrequentBreak},
     {"bounce_machine.wav", BounceMachine, kEven},
-    {"bounce_wall.wav", BounceWall, kEven},
-    {"hit_block.wav", HitBlock, kEven},
+    {"bounce_wall.wav", BounceWall, kFrequentWall},
+    {"hit_block.wav", HitBlock, kFrequentBreak},
     {"bonus_wider.wav", BonusWider, kStandOut},
     {"bonus_narrower.wav", BonusNarrower, kStandOut},
     {"bonus_faster.wav", BonusFaster, kStandOut},
@@ -575,14 +582,14 @@ const SoundRecipe kSounds[] = {
     {"bonus_towers.wav", BonusTowers, kStandOut},
     {"missile.wav", Missile, kEven},
     {"shell.wav", Shell, kEven},
-    {"machine_gun.wav", MachineGun, kEven},
+    {"machine_gun.wav", MachineGun, kFrequentGun},
     {"explosion.wav", Explosion, kEven},
     {"laser.wav", Laser, kEven},
     {"blocks_land.wav", BlocksLand, kEven},
     {"menu_select.wav", MenuSelect, kEven},
     {"menu_move.wav", MenuMove, kSoft},
     {"serve.wav", Serve, kEven},
-    {"break_glass.wav", BreakGlass, kEven},
+    {"break_glass.wav", BreakGlass, kFrequentGlass},
     {"plane.wav", Plane, kEven},
     {"bomber.wav", Bomber, kEven},
     {"bomb_drop.wav", BombDrop, kEven},
