@@ -111,6 +111,8 @@ private:
     bool DrawMenuFrame(float frameTime);
     void DrawPlayingScene(float frameTime);
     void HandlePointer();
+    // The editor's text font; without a usable system font it is left out, said once.
+    void CreateTextFont();
     void ReleaseDeviceMeshes();
     void CloneDeviceMeshes();
     void ConnectTextureSet();

@@ -177,6 +177,7 @@ void CGameApp::HandlePauseKeys() {
             if (g_pMenu != nullptr) g_pMenu->SetContinueItemVisible(true);
             break;
         case GAME_STATE_PAUSED: {
+            KeepProfileOfPausedGame();
             RestoreCamera();
             g_Input.SetMouseExclusive(true);
             bool ballInPlay = false;

@@ -124,7 +124,8 @@ void CGameApp::ConnectTextureSet() {
     context.pumpEvents = [this] {
         int exitCode = 0;
         PumpMessages(exitCode);
-        // The splash waits on the clock: give the time back (and a virtual clock moves on).
+        // The splash waits on the clock: give the time back (a driver's clock moves in its
+        // pass hook).
         os::Sleep(1);
         if (m_OnSplashPass) m_OnSplashPass();
     };
@@ -145,16 +146,15 @@ bool CGameApp::OneTimeInit() {
     g_Input.SetMouseExclusive(true);
     game::TraceStep("input devices");
     ConnectTextureSet();
-    g_Font.LoadAll(!m_Window.IsHeadless());  // the splash, then loading steps 1 to 3
+    // The splash, then loading steps 1 to 3. A headless run plays the splash only for a driver
+    // that moves its clock at every pass (the headless player), so the game starts at the same
+    // moment whichever device it draws on.
+    g_Font.LoadAll(!m_Window.IsHeadless() || m_OnSplashPass != nullptr);
     game::TraceStep("texture set");
     LoadingStep(4);
     ReadLanguage();
     game::TraceStep("language");
-    g_pTextFont = std::make_unique<CTextureFont>("Times New Roman", 14, 0);
-    if (!gfx::Succeeded(g_pTextFont->BuildGlyphAtlas(m_pDevice)) ||
-        !gfx::Succeeded(g_pTextFont->CreateDrawResources())) {
-        return false;
-    }
+    CreateTextFont();
     game::TraceStep("text font");
     if (!m_SettingsLoaded) {
         g_Audio.m_MusicVolume = kStartVolume;
@@ -209,6 +209,20 @@ bool CGameApp::OneTimeInit() {
     m_bSavedWindowed = m_bWindowed;
     LoadingStep(10);
     return true;
+}
+
+void CGameApp::CreateTextFont() {
+    g_pTextFont = std::make_unique<CTextureFont>("Times New Roman", 14, 0);
+    if (gfx::Succeeded(g_pTextFont->BuildGlyphAtlas(m_pDevice)) &&
+        gfx::Succeeded(g_pTextFont->CreateDrawResources())) {
+        return;
+    }
+    // Only the editor's help text is drawn with it: the game goes on without it.
+    g_pTextFont.reset();
+    os::MessageBox(
+        "Could't create the text font \"Times New Roman\": no usable font is installed. The "
+        "level editor shows no help text.",
+        kGameTitle, os::MessageBoxIcon::Warning);
 }
 
 void CGameApp::ReleaseDeviceMeshes() {
@@ -282,9 +296,9 @@ void CGameApp::RestoreAll() {
         g_pTextFont->ReleaseGlyphAtlas();
     }
     ApplyDisplayMode();
-    if (g_pTextFont) {
-        g_pTextFont->BuildGlyphAtlas(m_pDevice);
-        g_pTextFont->CreateDrawResources();
+    if (g_pTextFont && (!gfx::Succeeded(g_pTextFont->BuildGlyphAtlas(m_pDevice)) ||
+                        !gfx::Succeeded(g_pTextFont->CreateDrawResources()))) {
+        g_pTextFont.reset();  // the editor goes on without its help text
     }
     if (m_pDevice != nullptr) {
         m_pDevice->Clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, 0xFF000000, 1.0f, 0);

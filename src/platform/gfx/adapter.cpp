@@ -103,7 +103,12 @@ std::unique_ptr<Adapter> CreateHeadlessAdapter() {
     return std::make_unique<Adapter>(
         BuildModeList({desk}, desk), desk,
         [](void*, const PresentParameters& params, std::string*) -> std::unique_ptr<Device> {
-            return std::make_unique<RecordingDevice>(params);
+            // A headless game may run for hours: only its last frame is kept, without copies
+            // of the vertices.
+            auto device = std::make_unique<RecordingDevice>(params);
+            device->KeepLastFrameOnly(true);
+            device->KeepGeometry(false);
+            return device;
         });
 }
 

@@ -331,3 +331,62 @@ TEST_F(AppTest, BallsCastShadowsBesideTheBonuses) {
 }
 
 }  // namespace
+
+#include <cstdlib>
+#include <fstream>
+
+#include "framework/texture_font.h"
+#include "menus/menu_actions.h"
+
+namespace {
+
+// Fontconfig with a configuration that names no font folder finds no font at all.
+class NoSystemFonts {
+public:
+    explicit NoSystemFonts(const fs::path& folder) {
+        fs::create_directories(folder);
+        m_Config = folder / "fonts.conf";
+        std::ofstream(m_Config) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+        const char* previous = std::getenv("FONTCONFIG_FILE");
+        if (previous != nullptr) m_Previous = previous;
+        ::setenv("FONTCONFIG_FILE", m_Config.c_str(), 1);
+    }
+    ~NoSystemFonts() {
+        if (m_Previous.empty())
+            ::unsetenv("FONTCONFIG_FILE");
+        else
+            ::setenv("FONTCONFIG_FILE", m_Previous.c_str(), 1);
+    }
+    NoSystemFonts(const NoSystemFonts&) = delete;
+    NoSystemFonts& operator=(const NoSystemFonts&) = delete;
+
+private:
+    fs::path m_Config;
+    std::string m_Previous;
+};
+
+TEST_F(AppTest, WithoutAUsableFontTheGameRunsAndOnlyTheEditorsHelpTextIsMissing) {
+    const NoSystemFonts noFonts(home / "fontconfig");
+    ASSERT_TRUE(StartHeadless()) << "the game starts";
+    EXPECT_EQ(g_pTextFont, nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Could't create the text font"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("help text"), std::string::npos) << boxes[0];
+    // The menu, the editor and a full restore run without it, and say nothing more.
+    for (int i = 0; i < 12; ++i) {
+        clock.Advance(0.1);
+        g_GameApp.RunIdlePass();
+    }
+    EXPECT_EQ(g_GameApp.m_GameState, GAME_STATE_MENU);
+    EnterLevelEditor();
+    for (int i = 0; i < 3; ++i) {
+        clock.Advance(0.05);
+        g_GameApp.RunIdlePass();
+    }
+    EXPECT_EQ(g_GameApp.m_GameState, GAME_STATE_EDITOR);
+    g_GameApp.RestoreAll();
+    g_GameApp.RunIdlePass();
+    EXPECT_EQ(boxes.size(), 1u) << "told once";
+}
+
+}  // namespace
