@@ -1,6 +1,7 @@
 #include "play_script.h"
 
 #include <cctype>
+#include <charconv>
 #include <map>
 #include <sstream>
 
@@ -15,6 +16,8 @@ std::string Upper(std::string s) {
     return s;
 }
 
+// A whole number that fits an int, as the player converts it with std::stoi (a larger one
+// would throw there).
 bool IsNumber(const std::string& s) {
     if (s.empty()) return false;
     std::size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
@@ -23,7 +26,9 @@ bool IsNumber(const std::string& s) {
     for (; i < s.size(); ++i) {
         if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
     }
-    return true;
+    const char* first = s.data() + (s[0] == '+' ? 1 : 0);
+    int value = 0;
+    return std::from_chars(first, s.data() + s.size(), value).ec == std::errc();
 }
 
 // verb -> the argument counts it takes and whether they are numbers.
