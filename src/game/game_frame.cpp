@@ -398,6 +398,7 @@ int CGameApp::RunFrame() {
         if (!m_bActive) return 0;
         m_bActive = false;
         g_Audio.Pause();
+        g_Input.UnacquireMouse();
         if (m_GameState == GAME_STATE_PLAYING) PauseFromPlay();
     }
     if (!m_bActive) return 0;
@@ -419,7 +420,7 @@ int CGameApp::RunFrame() {
     const bool began = gfx::Succeeded(m_pDevice->BeginScene());
     if (began) {
         UpdateSceneLight();
-        UpdateCameraMatrices(CameraShake{g_Machine.m_ShakeCount, 0.0f});
+        UpdateCameraMatrices(CameraShake{g_Machine.m_ShakeCount, g_Machine.m_Shake});
         const bool present = DrawFrame(frameTime);
         m_pDevice->EndScene();
         if (!present) return 0;

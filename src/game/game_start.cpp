@@ -2,6 +2,7 @@
 // initialisation behind the loading screen, the full restore after a display change or a lost
 // device, and the final clean-up.
 
+#include <array>
 #include <cstdio>
 #include <string>
 
@@ -159,6 +160,10 @@ bool CGameApp::OneTimeInit() {
     if (!m_SettingsLoaded) {
         g_Audio.m_MusicVolume = kStartVolume;
         g_Audio.m_SoundVolume = kStartVolume;
+    } else {
+        // The player's control settings come back with the saved sliders.
+        g_Machine.m_MouseSensitivity = static_cast<float>(g_Machine.m_MouseSlider) * 0.008f + 0.2f;
+        g_Machine.m_KeySpeed = static_cast<float>(g_Machine.m_KeySlider) * 2.0f + 100.0f;
     }
     g_GameProgress.ReadTextTables(m_bEnglish != 0);
     game::TraceStep("text tables");
@@ -201,7 +206,7 @@ bool CGameApp::OneTimeInit() {
             g_pMenu->Texts(CMenu::SECTION_LEVELS_PACK).Item(pack + 1);
     }
     PlaceShowcaseBonuses(g_ShowcaseBonuses);
-    ConnectBonusPictures();
+    ConnectScenePictures();
     m_pDevice->SetSoftwareVertexProcessing(false);
     m_bActive = true;
     m_bSaved32BitWanted = m_b32BitWanted;
@@ -225,27 +230,35 @@ void CGameApp::CreateTextFont() {
         kGameTitle, os::MessageBoxIcon::Warning);
 }
 
+namespace {
+// The six model lists with device copies, in the order they are released and cloned again.
+std::array<CMeshList*, 6> DeviceMeshLists() {
+    return {&g_GameBlockField.m_Meshes, &g_Machine.m_Models, &g_Mixers.m_Models,
+            &g_DemoMixers.m_Models,     &g_Bonuses.m_Models, &g_ShowcaseBonuses.m_Models};
+}
+}  // namespace
+
 void CGameApp::ReleaseDeviceMeshes() {
-    g_GameBlockField.m_Meshes.ReleaseDeviceMeshes();
-    g_Machine.m_Models.ReleaseDeviceMeshes();
-    g_Bonuses.m_Models.ReleaseDeviceMeshes();
-    g_ShowcaseBonuses.m_Models.ReleaseDeviceMeshes();
-    g_Mixers.m_Models.ReleaseDeviceMeshes();
-    g_DemoMixers.m_Models.ReleaseDeviceMeshes();
+    for (CMeshList* list : DeviceMeshLists())
+        list->ReleaseDeviceMeshes();
 }
 
 void CGameApp::CloneDeviceMeshes() {
-    g_GameBlockField.m_Meshes.CloneAllToDevice();
-    g_Machine.m_Models.CloneAllToDevice();
-    g_Bonuses.m_Models.CloneAllToDevice();
-    g_ShowcaseBonuses.m_Models.CloneAllToDevice();
-    g_Mixers.m_Models.CloneAllToDevice();
-    g_DemoMixers.m_Models.CloneAllToDevice();
+    for (CMeshList* list : DeviceMeshLists())
+        list->CloneAllToDevice();
 }
 
-void CGameApp::ConnectBonusPictures() {
-    // The help pages and the heads-up icons draw the showcase bonuses.
+void CGameApp::ConnectScenePictures() {
     COverlayScene& scene = OverlayScene();
+    // The flying objects' pictures (help page 5, the menu's plane) and the block samples.
+    scene.renderObjectModel = [](float x, float y, float z, int type, float scale,
+                                 float frameTime) {
+        g_Machine.RenderObjectModel(x, y, z, type, scale, frameTime);
+    };
+    scene.renderHelpSamples = [](float frameTime) {
+        g_GameBlockField.RenderHelpSamples(frameTime);
+    };
+    // The help pages and the heads-up icons draw the showcase bonuses.
     scene.updateShowcaseBonuses = [](float frameTime) {
         g_ShowcaseBonuses.Update(frameTime, true);
     };
@@ -304,12 +317,24 @@ void CGameApp::RestoreAll() {
         m_pDevice->Clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, 0xFF000000, 1.0f, 0);
     }
     g_Font.LoadAll(false);
-    // The device copies of every model list come back with the new device.
-    CloneDeviceMeshes();
-    for (int step = 7; step <= 10; ++step)
-        LoadingStep(step);
-    g_Mixers.m_Models.CloneAllToDevice();
-    g_DemoMixers.m_Models.CloneAllToDevice();
+    // The device copies of every model list come back with the new device, each list once,
+    // behind the last loading steps.
+    const auto clone = [](CMeshList& list, const char* name) {
+        game::TraceStep(std::string("clone ") + name);
+        list.CloneAllToDevice();
+    };
+    clone(g_GameBlockField.m_Meshes, "block meshes");
+    LoadingStep(7);
+    game::TraceStep("ball set after reset");
+    g_BallSet.AfterDeviceReset();
+    clone(g_Machine.m_Models, "machine models");
+    LoadingStep(8);
+    clone(g_Bonuses.m_Models, "bonus models");
+    LoadingStep(9);
+    clone(g_ShowcaseBonuses.m_Models, "showcase bonus models");
+    clone(g_Mixers.m_Models, "mixer models");
+    LoadingStep(10);
+    clone(g_DemoMixers.m_Models, "demo mixer models");
     g_Audio.Resume();
     g_Input.SetMouseExclusive(true);
     m_PrevTime = static_cast<float>(AppTimer());
