@@ -326,6 +326,7 @@ int Run(const Options& options) {
     GameRunOptions runOptions;
     runOptions.headless = !options.gl;
     runOptions.windowed = options.gl;
+    runOptions.scripted = true;
     runOptions.settingsBase = outDir + "/home";
     // Every splash pass takes a frame time, on either device; with GL a picture of the splash
     // half way through its first screen (1.5 seconds in) may be asked for.
