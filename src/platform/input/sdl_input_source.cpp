@@ -52,7 +52,8 @@ void Gather(InputGatherer& events, const SDL_Event& e) {
 SdlInputSource::SdlInputSource(Window& window) : m_Events(std::make_shared<InputGatherer>()) {
     std::weak_ptr<InputGatherer> gatherer = m_Events;
     window.AddRawEventListener([gatherer](const void* sdlEvent) {
-        if (auto events = gatherer.lock()) Gather(*events, *static_cast<const SDL_Event*>(sdlEvent));
+        if (auto events = gatherer.lock())
+            Gather(*events, *static_cast<const SDL_Event*>(sdlEvent));
     });
     // Start with no movement left over from before.
     SDL_GetRelativeMouseState(nullptr, nullptr);
