@@ -7,7 +7,9 @@
 #include <array>
 #include <cstring>
 
+#include "platform/gfx/gl_drawable_size.h"
 #include "platform/gfx/gl_shaders.h"
+#include "platform/gfx/picture_fit.h"
 
 namespace gfx {
 
@@ -692,23 +694,25 @@ Result GlDevice::Present() {
     Impl& impl = *m_Impl;
     impl.rasterValid = false;
     int dw = 0, dh = 0;
-    SDL_GL_GetDrawableSize(impl.window, &dw, &dh);
+    WindowDrawableSize(impl.window, dw, dh);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    if (dw > 0 && dh > 0) {
-        // Scaled to fit, keeping the aspect.
-        const double scale =
-            std::min(static_cast<double>(dw) / impl.width, static_cast<double>(dh) / impl.height);
-        const int w = static_cast<int>(impl.width * scale),
-                  h = static_cast<int>(impl.height * scale);
-        const int x = (dw - w) / 2, y = (dh - h) / 2;
+    // Into the window as it really is, every frame: its size may change at any time.
+    const PictureRect fit = FitPicture(impl.width, impl.height, dw, dh);
+    if (fit.width > 0) {
+        // Only a picture of another aspect leaves bars to clear.
+        if (fit.width != dw || fit.height != dh) {
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        const bool sameSize = fit.width == static_cast<int>(impl.width) &&
+                              fit.height == static_cast<int>(impl.height);
+        const int y = dh - fit.y - fit.height;  // GL counts rows from the bottom
         glBindFramebuffer(GL_READ_FRAMEBUFFER, impl.fbo);
-        glBlitFramebuffer(0, 0, static_cast<GLint>(impl.width), static_cast<GLint>(impl.height), x,
-                          y, x + w, y + h, GL_COLOR_BUFFER_BIT,
-                          (w == static_cast<int>(impl.width)) ? GL_NEAREST : GL_LINEAR);
+        glBlitFramebuffer(0, 0, static_cast<GLint>(impl.width), static_cast<GLint>(impl.height),
+                          fit.x, y, fit.x + fit.width, y + fit.height, GL_COLOR_BUFFER_BIT,
+                          sameSize ? GL_NEAREST : GL_LINEAR);
     }
     SDL_GL_SwapWindow(impl.window);
     glBindFramebuffer(GL_FRAMEBUFFER, impl.fbo);

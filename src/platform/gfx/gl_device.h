@@ -1,8 +1,9 @@
 #pragma once
 // The device on OpenGL 3.3 core (SDL2 context, libepoxy). The back buffer is an offscreen
-// framebuffer of the present parameters' size; Present scales it into the window (keeping
-// its aspect) and swaps, without waiting for the vertical sync when the interval is
-// Immediate. One shader program emulates the fixed-function pipeline the game uses:
+// framebuffer of the present parameters' size; Present scales it into the window's real
+// drawable (keeping its aspect, whatever size the window manager gave) and swaps, without waiting
+// for the vertical sync when the interval is Immediate. One shader program emulates the
+// fixed-function pipeline the game uses:
 //
 // - Transforms: world, view, projection as row-vector matrices; depth 0..1 through
 //   glClipControl when present, else remapped in the shader; Direct3D 9's pixel centres.
