@@ -33,7 +33,7 @@ public:
 
 enum class Query { KeyHeld, KeyRepeat, ButtonPressed, ButtonRepeat, CharKey };
 
-// One poll: the events since the previous one ("+A" down, "-A" up; "L" the left button), then
+// One poll: the events since the previous one ("+A" down, "-A" up; "Button" the left one), then
 // what the query answers in it.
 struct Poll {
     double t;
@@ -49,7 +49,7 @@ struct Case {
 };
 
 int CodeOf(const std::string& name) {
-    if (name == "L") return MOUSE_LEFT;
+    if (name == "Button") return MOUSE_LEFT;
     if (name == "Esc") return KEY_ESCAPE;
     if (name == "Shift") return KEY_LSHIFT;
     if (name == "Back") return KEY_BACKSPACE;
@@ -81,7 +81,7 @@ protected:
     void Send(const std::string& event) {
         const bool down = event[0] == '+';
         const std::string name = event.substr(1);
-        if (name == "L") {
+        if (name == "Button") {
             down ? source->events.ButtonDown(MOUSE_LEFT) : source->events.ButtonUp(MOUSE_LEFT);
         } else {
             down ? source->events.KeyDown(CodeOf(name)) : source->events.KeyUp(CodeOf(name));
@@ -161,16 +161,16 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ClickWithinOnePollIsPressedOnce",
              Query::ButtonPressed,
              MOUSE_LEFT,
-             {{0.00, {"+L", "-L"}, 1},
+             {{0.00, {"+Button", "-Button"}, 1},
               {0.02, {}, 0},
-              {0.04, {"+L", "-L", "+L", "-L"}, 1},
+              {0.04, {"+Button", "-Button", "+Button", "-Button"}, 1},
               {0.06, {}, 0},
               {0.08, {}, 1},
               {0.10, {}, 0}}},
         Case{"ClickWithinOnePollRepeatsOnce",
              Query::ButtonRepeat,
              MOUSE_LEFT,
-             {{0.00, {"+L", "-L"}, 1}, {0.30, {}, 0}}},
+             {{0.00, {"+Button", "-Button"}, 1}, {0.30, {}, 0}}},
         Case{"TypingWithinOnePollKeepsEveryCharacterInOrder",
              Query::CharKey,
              0,

@@ -1,0 +1,135 @@
+// The real program on a virtual X server of its own, with no window manager, driven by real X
+// input events: taps and clicks far shorter than a frame, the default full screen, closing.
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "integration/x/x_session.h"
+#include "menus/settings_file.h"
+#include "platform/gfx/picture_fit.h"
+
+namespace {
+
+using namespace xtest;
+
+constexpr const char* kTitle = "Zephyrlode 2 Orvane";
+// Loading under a software renderer on a busy machine can take long; nothing waits for a
+// fixed time, everything polls until this.
+constexpr double kPatience = 180.0;
+
+// Points of the 1024 x 768 layout: plain parts of button plates and of the logo.
+struct Point {
+    int x;
+    int y;
+};
+constexpr Point kCreateButton{300, 502};
+constexpr Point kCancelButton{560, 502};
+constexpr Point kLevelEditorButton{735, 323};
+constexpr Point kLogoDigit{512, 75};
+
+class RealInputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(x.Ok()) << "no virtual X server (Xvfb with the XTest extension)";
+        home = fs::temp_directory_path() /
+               ("zl_x_" + std::to_string(getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(home);
+    }
+    void TearDown() override { fs::remove_all(home); }
+
+    void WriteSettings(const SettingsRecord& settings) {
+        fs::create_directories(SettingsFolder(home));
+        const auto bytes = EncodeSettings(settings);
+        std::ofstream(SettingsFolder(home) / "config.cf4", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+    SettingsRecord ReadSettings() {
+        std::ifstream in(SettingsFolder(home) / "config.cf4", std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        SettingsRecord settings;
+        DecodeSettings(bytes, settings);
+        return settings;
+    }
+
+    // Starts the game and waits for its window.
+    void Start() {
+        game = std::make_unique<GameProcess>(x, home);
+        ASSERT_TRUE(game->Ok());
+        ASSERT_TRUE(WaitUntil([&] { return (window = x.FindWindow(kTitle)) != 0; }, kPatience))
+            << "no window";
+    }
+
+    // The window's picture at a point of the 1024 x 768 layout, wherever the picture lies.
+    Rgb At(const image::Image& shot, Point p) const {
+        const gfx::PictureRect r = gfx::FitPicture(1024, 768, int(shot.width), int(shot.height));
+        return MeanColour(shot, r.x + p.x * r.width / 1024, r.y + p.y * r.height / 768);
+    }
+    bool PlatesAt(std::initializer_list<Point> points) {
+        const image::Image shot = x.Grab(window);
+        for (Point p : points)
+            if (!IsPlate(At(shot, p))) return false;
+        return true;
+    }
+
+    XServer x;
+    fs::path home;
+    std::unique_ptr<GameProcess> game;
+    unsigned long window = 0;
+};
+
+TEST_F(RealInputTest, ANameTypedInQuickTapsIsCreatedWholeAndClosingTheWindowEndsTheGame) {
+    Start();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return PlatesAt({kCreateButton, kCancelButton});
+        },
+        kPatience))
+        << "the create-a-player screen never showed: " << SaveShot(x.Grab(window), "typing_start");
+
+    // Every tap is a press and a release in one request, and the taps follow each other far
+    // faster than frames: several land between two polls. (Taps of one key less than 2 ms
+    // apart would look like the keyboard's own repeat to SDL; no hand types that fast.)
+    for (unsigned long key : {XK_z, XK_e, XK_p, XK_h, XK_y, XK_r, XK_l, XK_o, XK_d, XK_e}) {
+        x.TapKey(key);
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
+    x.TapKey(XK_Return);
+    ASSERT_TRUE(WaitUntil([&] { return PlatesAt({kLevelEditorButton}); }, kPatience))
+        << "no main menu after the name: " << SaveShot(x.Grab(window), "typing_end");
+
+    // The default full screen without a window manager: the whole picture lies inside the
+    // window that exists, wherever that is on the screen.
+    const image::Image root = x.Grab(0);
+    const std::string shot = SaveShot(root, "fullscreen_without_window_manager");
+    WindowArea area;
+    ASSERT_TRUE(x.Area(window, area));
+    const gfx::PictureRect r = gfx::FitPicture(1024, 768, area.width, area.height);
+    for (Point p : {kLevelEditorButton, kLogoDigit}) {
+        const int rx = area.x + r.x + p.x * r.width / 1024;
+        const int ry = area.y + r.y + p.y * r.height / 768;
+        SCOPED_TRACE(testing::Message() << "at " << rx << ", " << ry << " in " << shot);
+        ASSERT_LT(rx, int(root.width));
+        ASSERT_LT(ry, int(root.height));
+        const Rgb c = MeanColour(root, rx, ry);
+        if (p.x == kLogoDigit.x) {
+            EXPECT_TRUE(c.r > 200 && c.g > 130 && c.b < 160) << c.r << " " << c.g << " " << c.b;
+        } else {
+            EXPECT_TRUE(IsPlate(c)) << c.r << " " << c.g << " " << c.b;
+        }
+    }
+
+    x.RequestClose(window);
+    EXPECT_EQ(game->WaitExit(kPatience), 0);
+    const SettingsRecord saved = ReadSettings();
+    ASSERT_GE(saved.currentProfile, 0);
+    EXPECT_STREQ(saved.profiles[size_t(saved.currentProfile)].name.data(), "ZEPHYRLODE");
+}
+
+}  // namespace
