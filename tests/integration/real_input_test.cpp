@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -31,6 +32,13 @@ constexpr Point kCreateButton{300, 502};
 constexpr Point kCancelButton{560, 502};
 constexpr Point kLevelEditorButton{735, 323};
 constexpr Point kLogoDigit{512, 75};
+constexpr Point kPlayButton{430, 401};
+constexpr Point kFirstPackButton{430, 401};
+constexpr Point kStartButton{430, 683};
+constexpr Point kExitButton{430, 561};
+constexpr Point kQuitYesButton{300, 422};
+constexpr Point kContinueButton{430, 358};  // shown only while a game is paused
+constexpr Point kLevelPlate{30, 747};       // the heads-up display's level counter
 
 class RealInputTest : public ::testing::Test {
 protected:
@@ -57,6 +65,32 @@ protected:
         DecodeSettings(bytes, settings);
         return settings;
     }
+
+    // A player who already has a profile: the game opens on the main menu.
+    void WriteProfile() {
+        SettingsRecord settings;
+        settings.currentProfile = 0;
+        settings.lastProfile = 0;
+        settings.musicVolume = settings.soundVolume = 50;
+        settings.keySlider = settings.mouseSlider = 50;
+        settings.profiles[0].ResetProgress();
+        const std::string name = "TESTER";
+        std::copy(name.begin(), name.end(), settings.profiles[0].name.begin());
+        WriteSettings(settings);
+    }
+
+    // In full screen the mouse moves the game's own pointer by 1.5 pixels a count, from the
+    // middle of the screen where it starts. (The pointer stops at the screen's edges once a
+    // frame, so a move against an edge would not be a known move.)
+    void PointAt(Point p) {
+        const int dx = static_cast<int>(std::lround((p.x - pointerX) / 1.5));
+        const int dy = static_cast<int>(std::lround((p.y - pointerY) / 1.5));
+        x.MoveBy(dx, dy);
+        pointerX += dx * 1.5;
+        pointerY += dy * 1.5;
+    }
+    double pointerX = 512.0;
+    double pointerY = 384.0;
 
     // Starts the game and waits for its window.
     void Start() {
@@ -130,6 +164,57 @@ TEST_F(RealInputTest, ANameTypedInQuickTapsIsCreatedWholeAndClosingTheWindowEnds
     const SettingsRecord saved = ReadSettings();
     ASSERT_GE(saved.currentProfile, 0);
     EXPECT_STREQ(saved.profiles[size_t(saved.currentProfile)].name.data(), "ZEPHYRLODE");
+}
+
+TEST_F(RealInputTest, AClickShorterThanAFrameActivatesTheButtonUnderThePointer) {
+    WriteProfile();
+    Start();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return PlatesAt({kLevelEditorButton, kExitButton});
+        },
+        kPatience))
+        << "no main menu: " << SaveShot(x.Grab(window), "click_start");
+    PointAt(kExitButton);
+    x.Click();
+    ASSERT_TRUE(WaitUntil([&] { return PlatesAt({kQuitYesButton}) && !PlatesAt({kExitButton}); },
+                          kPatience))
+        << "the click on exit did nothing: " << SaveShot(x.Grab(window), "click_exit");
+    PointAt({382, 422});  // on the word: the answers take clicks on their text
+    x.Click();
+    EXPECT_EQ(game->WaitExit(kPatience), 0)
+        << "the click on yes did not quit: " << SaveShot(x.Grab(window), "click_quit");
+}
+
+TEST_F(RealInputTest, AnInstantEscapeTapInPlayOpensThePauseMenu) {
+    WriteProfile();
+    Start();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return PlatesAt({kLevelEditorButton, kPlayButton});
+        },
+        kPatience))
+        << "no main menu: " << SaveShot(x.Grab(window), "escape_start");
+    PointAt(kPlayButton);
+    x.Click();
+    ASSERT_TRUE(WaitUntil([&] { return !PlatesAt({kLevelEditorButton}); }, kPatience));
+    PointAt(kFirstPackButton);
+    x.Click();
+    ASSERT_TRUE(WaitUntil([&] { return PlatesAt({kStartButton}); }, kPatience))
+        << "no level choice: " << SaveShot(x.Grab(window), "escape_levels");
+    PointAt(kStartButton);
+    x.Click();
+    ASSERT_TRUE(WaitUntil([&] { return PlatesAt({kLevelPlate}); }, kPatience))
+        << "no play: " << SaveShot(x.Grab(window), "escape_play");
+    SaveShot(x.Grab(window), "escape_in_play");
+
+    x.TapKey(XK_Escape);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return PlatesAt({kContinueButton, kLevelEditorButton});
+        },
+        kPatience))
+        << "no pause menu: " << SaveShot(x.Grab(window), "escape_paused");
 }
 
 }  // namespace

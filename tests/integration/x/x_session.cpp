@@ -182,15 +182,17 @@ void XServer::MoveTo(int x, int y) {
 }
 
 void XServer::MoveBy(int dx, int dy) {
-    // Steps of 3 counts stay below the server's acceleration threshold.
+    // Steps of 3 counts stay below the server's acceleration threshold; a pause after each
+    // leaves SDL time to re-centre the system pointer, as a real mouse does.
     while (dx != 0 || dy != 0) {
         const int sx = std::clamp(dx, -3, 3);
         const int sy = std::clamp(dy, -3, 3);
         XTestFakeRelativeMotionEvent(Dpy(m_Display), sx, sy, 0);
+        Sync();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
         dx -= sx;
         dy -= sy;
     }
-    Sync();
 }
 
 void XServer::RequestClose(unsigned long window) {
