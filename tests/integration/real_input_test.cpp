@@ -7,11 +7,13 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 
 #include "integration/x/x_session.h"
 #include "menus/settings_file.h"
+#include "platform/gfx/adapter.h"
 #include "platform/gfx/picture_fit.h"
 
 namespace {
@@ -39,6 +41,27 @@ constexpr Point kExitButton{430, 561};
 constexpr Point kQuitYesButton{300, 422};
 constexpr Point kContinueButton{430, 358};  // shown only while a game is paused
 constexpr Point kLevelPlate{30, 747};       // the heads-up display's level counter
+constexpr Point kOptionsButton{430, 443};
+constexpr Point kGraphicsButton{430, 383};
+constexpr Point kApplyButton{300, 623};
+constexpr Point kGraphicsBackButton{560, 623};
+constexpr Point kSettingsBackButton{430, 623};
+constexpr Point kApplyNowButton{300, 472};
+constexpr Point kPausedOptionsButton{430, 443};
+
+// Clicks on the resolution choice that lead from one mode to another: the choice goes round
+// the mode table, which on the virtual screen holds the common sizes that fit it.
+int ResolutionClicks(uint32_t fromWidth, uint32_t toWidth) {
+    const gfx::DisplayMode desktop{1280, 1024, 60, gfx::Format::X8R8G8B8};
+    const auto modes = gfx::BuildModeList({desktop}, desktop);
+    int from = -1, to = -1;
+    for (std::size_t i = 0; i < modes.size(); ++i) {
+        if (modes[i].Width == fromWidth) from = static_cast<int>(i);
+        if (modes[i].Width == toWidth && to < 0) to = static_cast<int>(i);
+    }
+    const int n = static_cast<int>(modes.size());
+    return ((to - from) % n + n) % n;
+}
 
 class RealInputTest : public ::testing::Test {
 protected:
@@ -91,6 +114,79 @@ protected:
     }
     double pointerX = 512.0;
     double pointerY = 384.0;
+
+    // In a window outside play the pointer is the system's: put it over a point of the
+    // picture, wherever the window and the picture in it lie.
+    void PointInWindowAt(Point p) {
+        WindowArea area;
+        ASSERT_TRUE(x.Area(window, area));
+        const gfx::PictureRect r = gfx::FitPicture(1024, 768, area.width, area.height);
+        x.MoveTo(area.x + r.x + p.x * r.width / 1024, area.y + r.y + p.y * r.height / 768);
+    }
+    void ClickInWindowAt(Point p) {
+        PointInWindowAt(p);
+        x.Click();
+    }
+    // Points at `target` and waits until the plate at `plate` lights up under the pointer.
+    bool Hover(Point target, Point plate, bool inWindow) {
+        if (inWindow) {
+            PointInWindowAt(target);
+        } else {
+            PointAt(target);
+        }
+        return WaitUntil(
+            [&] {
+                const Rgb c = At(x.Grab(window), plate);
+                return c.b > 110 && c.b > c.r + 60;
+            },
+            kPatience);
+    }
+
+    bool LitAt(Point plate) {
+        const Rgb c = At(x.Grab(window), plate);
+        return c.b > 110 && c.b > c.r + 60;
+    }
+    // Moves the menu's selection with the arrow key until the plate at `plate` is lit.
+    bool SelectWithKeys(Point plate) {
+        for (int step = 0; step < 24; ++step) {
+            if (WaitUntil([&] { return LitAt(plate); }, 1.0)) return true;
+            x.TapKey(XK_Down);
+        }
+        return false;
+    }
+    // Selects with the keys and presses Enter.
+    bool ChooseWithKeys(Point plate) {
+        if (!SelectWithKeys(plate)) return false;
+        x.TapKey(XK_Return);
+        return true;
+    }
+
+    // The pixels of a strip of the layout, to see a choice's text change.
+    std::vector<uint8_t> Strip(Point from, Point to) {
+        const image::Image shot = x.Grab(window);
+        const gfx::PictureRect r = gfx::FitPicture(1024, 768, int(shot.width), int(shot.height));
+        std::vector<uint8_t> pixels;
+        for (int y = from.y; y <= to.y; y += 2) {
+            for (int px = from.x; px <= to.x; px += 2) {
+                const Rgb c =
+                    MeanColour(shot, r.x + px * r.width / 1024, r.y + y * r.height / 768, 0);
+                // Only the bright text, not the plate's highlight or its glow.
+                pixels.push_back(c.r > 200 && c.g > 200 ? 1 : 0);
+            }
+        }
+        return pixels;
+    }
+    // Clicks and waits until the choice's text has changed.
+    bool ClickChoice(int rowY, const std::function<void()>& click) {
+        const Point from{590, rowY - 10}, to{860, rowY + 10};
+        const auto before = Strip(from, to);
+        click();
+        return WaitUntil([&] { return Strip(from, to) != before; }, kPatience);
+    }
+    bool ClientSizeIs(int width, int height) {
+        WindowArea area;
+        return x.Area(window, area) && area.width == width && area.height == height;
+    }
 
     // Starts the game and waits for its window.
     void Start() {
@@ -215,6 +311,95 @@ TEST_F(RealInputTest, AnInstantEscapeTapInPlayOpensThePauseMenu) {
         },
         kPatience))
         << "no pause menu: " << SaveShot(x.Grab(window), "escape_paused");
+}
+
+TEST_F(RealInputTest, WindowedEightHundredBySixHundredAppliesAtOnceAndPlayGoesOnInIt) {
+    WriteProfile();
+    Start();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return PlatesAt({kLevelEditorButton, kOptionsButton});
+        },
+        kPatience))
+        << "no main menu: " << SaveShot(x.Grab(window), "mode_start");
+    ASSERT_TRUE(Hover({512, 443}, kOptionsButton, false)) << SaveShot(x.Grab(window), "mode_o");
+    x.Click();
+    ASSERT_TRUE(WaitUntil([&] { return PlatesAt({kGraphicsButton}); }, kPatience));
+    ASSERT_TRUE(Hover({512, 383}, kGraphicsButton, false)) << SaveShot(x.Grab(window), "mode_g");
+    x.Click();
+    ASSERT_TRUE(WaitUntil([&] { return PlatesAt({kApplyButton}); }, kPatience))
+        << "no graphics page: " << SaveShot(x.Grab(window), "mode_graphics");
+    ASSERT_TRUE(Hover({512, 403}, {200, 403}, false));  // display: full screen becomes window
+    ASSERT_TRUE(ClickChoice(403, [&] { x.Click(); }));
+    ASSERT_TRUE(Hover({512, 443}, {200, 443}, false));  // resolution
+    for (int i = ResolutionClicks(1024, 800); i > 0; --i)
+        ASSERT_TRUE(ClickChoice(443, [&] { x.Click(); }));
+    SaveShot(x.Grab(window), "mode_chosen");
+    ASSERT_TRUE(Hover({382, 623}, kApplyButton, false));
+    x.Click();
+
+    ASSERT_TRUE(WaitUntil([&] { return ClientSizeIs(800, 600); }, kPatience))
+        << "the window did not become 800 x 600: " << SaveShot(x.Grab(0), "mode_applied");
+    // The graphics page again, drawn at the new size.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return PlatesAt({kApplyButton, kGraphicsBackButton});
+        },
+        kPatience))
+        << "no menu at 800 x 600: " << SaveShot(x.Grab(window), "mode_800x600");
+    SaveShot(x.Grab(window), "windowed_800x600");
+    SaveShot(x.Grab(0), "windowed_800x600_root");
+
+    // Play in the new mode: back to the main menu and into the first level, with the keys.
+    ASSERT_TRUE(ChooseWithKeys(kGraphicsBackButton)) << SaveShot(x.Grab(window), "mode_back1");
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return PlatesAt({kSettingsBackButton, kGraphicsButton});
+        },
+        kPatience))
+        << SaveShot(x.Grab(window), "mode_settings");
+    ASSERT_TRUE(ChooseWithKeys(kSettingsBackButton)) << SaveShot(x.Grab(window), "mode_back2");
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return PlatesAt({kLevelEditorButton, kPlayButton});
+        },
+        kPatience))
+        << SaveShot(x.Grab(window), "mode_main");
+    ASSERT_TRUE(ChooseWithKeys(kPlayButton)) << SaveShot(x.Grab(window), "mode_play1");
+    ASSERT_TRUE(WaitUntil([&] { return !PlatesAt({kLevelEditorButton}); }, kPatience));
+    ASSERT_TRUE(ChooseWithKeys(kFirstPackButton)) << SaveShot(x.Grab(window), "mode_pack");
+    ASSERT_TRUE(WaitUntil([&] { return PlatesAt({kStartButton}); }, kPatience))
+        << SaveShot(x.Grab(window), "mode_levels");
+    ASSERT_TRUE(ChooseWithKeys(kStartButton)) << SaveShot(x.Grab(window), "mode_start_level");
+    ASSERT_TRUE(WaitUntil([&] { return PlatesAt({kLevelPlate}); }, kPatience))
+        << "no play at 800 x 600: " << SaveShot(x.Grab(window), "mode_play");
+    SaveShot(x.Grab(window), "windowed_800x600_play");
+
+    // And back to 1024 x 768 from the paused game.
+    x.TapKey(XK_Escape);
+    ASSERT_TRUE(WaitUntil([&] { return PlatesAt({kContinueButton}); }, kPatience))
+        << SaveShot(x.Grab(window), "mode_paused");
+    ASSERT_TRUE(ChooseWithKeys(kPausedOptionsButton)) << SaveShot(x.Grab(window), "mode_po");
+    ASSERT_TRUE(WaitUntil([&] { return PlatesAt({kGraphicsButton}); }, kPatience))
+        << SaveShot(x.Grab(window), "mode_paused_settings");
+    ASSERT_TRUE(ChooseWithKeys(kGraphicsButton));
+    ASSERT_TRUE(WaitUntil([&] { return PlatesAt({kApplyButton}); }, kPatience));
+    ASSERT_TRUE(SelectWithKeys({200, 443}));
+    for (int i = ResolutionClicks(800, 1024); i > 0; --i)
+        ASSERT_TRUE(ClickChoice(443, [&] { x.TapKey(XK_Return); }));
+    ASSERT_TRUE(ChooseWithKeys(kApplyButton));
+    ASSERT_TRUE(WaitUntil([&] { return PlatesAt({kApplyNowButton}); }, kPatience))
+        << "no question before the paused game ends: " << SaveShot(x.Grab(window), "mode_ask");
+    ASSERT_TRUE(ChooseWithKeys(kApplyNowButton));
+    ASSERT_TRUE(WaitUntil([&] { return ClientSizeIs(1024, 768); }, kPatience))
+        << "the window did not go back to 1024 x 768";
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return PlatesAt({kApplyButton, kGraphicsBackButton});
+        },
+        kPatience))
+        << "no menu at 1024 x 768: " << SaveShot(x.Grab(window), "mode_back");
+    SaveShot(x.Grab(0), "windowed_1024x768_root");
 }
 
 }  // namespace

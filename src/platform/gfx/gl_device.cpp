@@ -661,7 +661,17 @@ Result GlDevice::DoReset(const PresentParameters& params) {
     Impl& impl = *m_Impl;
     if (params.BackBufferWidth == 0 || params.BackBufferHeight == 0) return Result::InvalidCall;
     if (!impl.ownsWindow) {
-        if (params.Windowed) {
+        if (!WindowManagerRuns(impl.window)) {
+            // Nobody would grant a fullscreen request (and SDL would believe it granted):
+            // full screen is the window itself covering the display, the back buffer scaled
+            // into it. A window gets its size and place from the caller.
+            if (!params.Windowed) {
+                SDL_Rect bounds{};
+                SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(impl.window)), &bounds);
+                SDL_SetWindowPosition(impl.window, bounds.x, bounds.y);
+                SDL_SetWindowSize(impl.window, bounds.w, bounds.h);
+            }
+        } else if (params.Windowed) {
             SDL_SetWindowFullscreen(impl.window, 0);
         } else {
             // The display's own mode of that size when there is one, else the desktop with

@@ -80,6 +80,9 @@ bool SdlInputSource::ReadMouse(MouseState& mouse) {
 }
 
 void SdlInputSource::SetMouseExclusive(bool exclusive) {
+    // Asked again for the mode it is in, the mouse keeps the movement not yet read.
+    if (exclusive == m_Exclusive && m_ModeSet) return;
+    m_ModeSet = true;
     m_Exclusive = exclusive;
     SDL_SetRelativeMouseMode(exclusive ? SDL_TRUE : SDL_FALSE);
     // Movement gathered in the other mode does not carry over.

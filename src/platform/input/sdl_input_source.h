@@ -27,6 +27,7 @@ private:
     // Shared with the window's event listener, which may outlive this source.
     std::shared_ptr<InputGatherer> m_Events;
     bool m_Exclusive = false;
+    bool m_ModeSet = false;
 };
 
 }  // namespace platform
