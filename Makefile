@@ -2,7 +2,7 @@
 # everything up and runs every test.
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test bench fuzz install format clean
+.PHONY: all deps build run test soak bench fuzz install format clean
 
 all: build
 
@@ -20,6 +20,12 @@ run: build
 
 test:
 	scripts/run-tests
+
+# Every level of every pack played by the autopilot, the player under the sanitizers.
+soak: deps
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS) --target zephyrlode2-play
+	scripts/soak
 
 bench: build
 	scripts/with-display scripts/run-benchmarks

@@ -1,6 +1,6 @@
-// Fuzz target of the level reader. Any input must be rejected or give a record inside every
-// limit the game relies on; an accepted record must survive the writer and the reader again
-// unchanged, and the editor's save order must keep every block.
+// Fuzz target of the level reader, by the game's rule and the editor's. Any input must be rejected
+// or give a record inside every limit the game relies on; an accepted record must survive the
+// writer and the reader again unchanged, and the editor's save order must keep every block.
 
 #include <algorithm>
 #include <cstddef>
@@ -33,13 +33,11 @@ void CheckLimits(const LevelRecord& r) {
     }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    const LevelParseResult parsed = ParseLevel(std::span<const uint8_t>(data, size));
+void CheckRule(std::span<const uint8_t> bytes, CellRule rule) {
+    const LevelParseResult parsed = ParseLevel(bytes, rule);
     if (!parsed.ok) {
         Check(!parsed.error.empty());
-        return 0;
+        return;
     }
     CheckLimits(parsed.record);
 
@@ -49,11 +47,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Check(again.record == parsed.record);
     // A current-form file that needed no adjustment is written back byte for byte.
     const std::size_t exact = (7 * parsed.record.blocks.size() + 5) * 4;
-    if (parsed.hasMoveArray && parsed.adjustments.empty() && size >= exact) {
-        Check(std::equal(written.begin(), written.end(), data));
+    if (parsed.hasMoveArray && parsed.adjustments.empty() && bytes.size() >= exact) {
+        Check(std::equal(written.begin(), written.end(), bytes.begin()));
     }
 
     const LevelRecord saved = ArrangeLevelForSave(parsed.record);
     Check(saved.blocks.size() == parsed.record.blocks.size());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    const std::span<const uint8_t> bytes(data, size);
+    CheckRule(bytes, CellRule::Reject);
+    CheckRule(bytes, CellRule::ZeroAbove19);
     return 0;
 }

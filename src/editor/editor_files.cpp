@@ -62,10 +62,9 @@ void CEditor::NewLevel(bool stayEmpty) {
     g_GameBlockField.ClearGrid();
     const std::string folder = CurrentFolder();
     m_FileCount = CountLevelFiles(folder);
-    if (stayEmpty)
-        m_FileName.clear();
-    else
-        LoadLevel(folder);
+    // The empty field has no file yet; a load that fails leaves it so.
+    m_FileName.clear();
+    if (!stayEmpty) LoadLevel(folder);
     m_SelectedBonus = 0;
     m_BonusCounts.fill(0);
     m_BonusTotal = 0;
@@ -73,25 +72,36 @@ void CEditor::NewLevel(bool stayEmpty) {
 }
 
 bool CEditor::LoadLevel(const std::string& folder) {
-    g_EditorBlockField.Clear();
-    g_GameBlockField.ClearGrid();
-    m_BlockCount = 0;
-
     const std::vector<std::string> files = os::FindFiles(folder, kLevelPattern);
     if (m_LevelIndex < 0 || static_cast<std::size_t>(m_LevelIndex) >= files.size()) {
+        // No file at this place: an empty field without a name, as a new level.
+        g_EditorBlockField.Clear();
+        g_GameBlockField.ClearGrid();
+        m_BlockCount = 0;
         m_FileName.clear();
         return false;
     }
-    m_FileName = files[static_cast<std::size_t>(m_LevelIndex)];
-    const std::string path = os::ResolvePath(folder + m_FileName);
+    const std::string& name = files[static_cast<std::size_t>(m_LevelIndex)];
+    const std::string path = os::ResolvePath(folder + name);
     const auto bytes = ReadLevelBytes(path);
-    if (!bytes) return false;
-    // A file that is not a level is left alone: nothing of it is taken.
-    const LevelParseResult level = ParseLevel(*bytes);
+    LevelParseResult level;
+    if (bytes)
+        level = ParseLevel(*bytes, CellRule::ZeroAbove19);
+    else
+        level.error = "the file cannot be read";
     if (!level.ok) {
+        // Nothing of a file that cannot be read is taken, not even its name, so F8 can never
+        // write over it: the field and its file stay as they were.
         std::fprintf(stderr, "zephyrlode2: %s: %s\n", path.c_str(), level.error.c_str());
+        os::MessageBox("Could't load the level", kGameTitle, os::MessageBoxIcon::Error);
         return false;
     }
+    for (const std::string& adjustment : level.adjustments)
+        std::fprintf(stderr, "zephyrlode2: %s: %s\n", path.c_str(), adjustment.c_str());
+    g_EditorBlockField.Clear();
+    g_GameBlockField.ClearGrid();
+    m_BlockCount = 0;
+    m_FileName = name;
     const LevelRecord& record = level.record;
     m_Columns = static_cast<int32_t>(record.columns);
     m_Rows = static_cast<int32_t>(record.rows);

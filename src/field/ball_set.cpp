@@ -8,6 +8,7 @@
 #include "framework/audio.h"
 #include "framework/font.h"
 #include "game/game_progress.h"
+#include "game/scene_camera.h"
 #include "machine/machine.h"
 #include "platform/os/ini_file.h"
 
@@ -47,6 +48,17 @@ void CBallSet::Init() {
     m_Material.ambient = {1.0f, 1.0f, 1.0f, 1.0f};
     m_Material.specular = {1.0f, 1.0f, 1.0f, 1.0f};
     m_Material.power = 100.0f;
+    if (gfx::Device* device = SceneDevice(); device != nullptr) {
+        device->SetRenderState(gfx::RenderState::SpecularEnable, 1);
+        device->SetRenderState(gfx::RenderState::SpecularMaterialSource,
+                               gfx::MaterialSource::Material);
+    }
+}
+
+void CBallSet::AfterDeviceReset() {
+    Init();
+    for (auto* node = m_Balls.head; node != nullptr; node = node->next)
+        node->element->m_Trail.Reset();
 }
 
 void CBallSet::AddBall(float dx, float dy, float dz, float x, float y, float z, bool stuck) {

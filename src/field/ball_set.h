@@ -36,8 +36,10 @@ public:
     CBallSet(const CBallSet&) = delete;
     CBallSet& operator=(const CBallSet&) = delete;
 
-    // The ball material (start-up and after a device reset).
+    // The ball material and the specular states (start-up).
     void Init();
+    // After a device reset: Init again, and every ball's trail is given its reset.
+    void AfterDeviceReset();
     // Draws every ball (the ball models by mode, rolling as they fly); dt: the frame time.
     void Render(float dt);
     // The balls' point-sprite trails, in the pass drawn with software vertex processing.

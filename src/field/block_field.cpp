@@ -5,6 +5,7 @@
 
 #include "field/block_style.h"
 #include "field/field.h"
+#include "framework/audio.h"
 
 ZL_DEFINE_STATIC_OBJECT(CBlockField, g_GameBlockField);
 ZL_DEFINE_STATIC_OBJECT(CBlockField, g_EditorBlockField);
@@ -24,9 +25,12 @@ int GridIndex(int column, int row, int layer) {
     return column * n * n + row * n + layer;
 }
 
-// Switch releases sound once per release (a pair released together once for both). The audio
-// layer's CAudio::Play(18, music false, restart true) goes here once it exists.
-void PlaySwitchReleaseSound() {}
+constexpr int kSoundSwitchRelease = 18;
+
+// Once per release; a pair released together sounds once for both.
+void PlaySwitchReleaseSound() {
+    g_Audio.Play(kSoundSwitchRelease, false, true);
+}
 
 void ReleaseSwitch(CBlock& block) {
     block.m_Move = {block.m_Style == STYLE_SWITCH_LEFT ? -1.0f : 1.0f, 0.0f, 0.0f};

@@ -118,6 +118,9 @@ public:
     // The animation matrix of one pass of the block (the explosive pulse, the wobbler, the
     // shift of a multi-cell mesh to its centre).
     void AnimateBlockTransform(CBlock* block, int pass, math::Matrix& out, float dt);
+    // The nine animated samples of the blocks help page (block_help_samples.cpp); dt: the
+    // frame time.
+    void RenderHelpSamples(float dt);
     CMeshList m_Meshes;  // the block meshes; a block of kind k is drawn with mesh k
 
     int32_t m_SpawnLimitFactor = 3;  // live mixers allowed per generator block

@@ -15,6 +15,7 @@
 #include "field/block_style.h"
 #include "field/field.h"
 #include "field/game_files.h"
+#include "framework/audio.h"
 #include "framework/graphics_app.h"
 #include "game/game_app.h"
 #include "game/game_progress.h"
@@ -43,10 +44,6 @@ std::string LevelFileName(int number) {
 float CurrentDisplayModeWidth() {
     return g_pActiveApp != nullptr ? static_cast<float>(g_pActiveApp->m_WindowWidth) : 1024.0f;
 }
-
-// Every level load moves the music to its other start position. The audio layer's
-// CAudio::SwitchTune on g_Audio goes here once it exists.
-void SwitchTuneForNewLevel() {}
 
 bool IsSecondPassStyle(int32_t style) {
     return (style >= 88 && style <= 91) || style == 97 || style == 98 || style == 100 ||
@@ -175,7 +172,8 @@ void ApplyLevel(const LevelParseResult& level) {
     g_Machine.SetPosition(0.0f, g_Machine.m_Height - g_Field.m_HalfHeight + 12.5f, 0.0f);
     g_GameProgress.m_BaseCameraDistance = 8.0f * static_cast<float>(std::max(columns, rows)) +
                                           91.0f + 8.0f * CurrentDisplayModeWidth() / 1024.0f;
-    SwitchTuneForNewLevel();
+    // Every level load moves the music to its other start position.
+    g_Audio.SwitchTune();
 }
 
 }  // namespace

@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
 
 #include "field/block_style.h"
+#include "platform/os/file_io.h"
 
 namespace {
 
@@ -50,7 +47,7 @@ void CoveredCells(uint16_t style, uint64_t& columns, uint64_t& rows, uint64_t& l
 
 }  // namespace
 
-LevelParseResult ParseLevel(std::span<const uint8_t> bytes) {
+LevelParseResult ParseLevel(std::span<const uint8_t> bytes, CellRule cells) {
     const std::size_t words = bytes.size() / 4;
     if (words < 5) {
         return Reject(
@@ -114,6 +111,14 @@ LevelParseResult ParseLevel(std::span<const uint8_t> bytes) {
         block.textureWord = array(5, i);
         block.moveWord = result.hasMoveArray ? array(6, i) : 10;
 
+        if (cells == CellRule::ZeroAbove19) {
+            for (uint32_t* cell : {&block.column, &block.row, &block.layer}) {
+                if (*cell < LevelRecord::kMaxSize) continue;
+                result.adjustments.push_back(
+                    Format("block %zu: cell %u is outside 0..19: cell 0", i, *cell));
+                *cell = 0;
+            }
+        }
         if (block.style > LevelRecord::kMaxStyle) {
             return Reject(Format("block %zu: style %u is outside 0..%u", i, block.style,
                                  LevelRecord::kMaxStyle));
@@ -200,33 +205,11 @@ LevelRecord ArrangeLevelForSave(const LevelRecord& record) {
 }
 
 std::optional<std::vector<uint8_t>> ReadLevelBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                               std::istreambuf_iterator<char>());
-    if (file.bad()) return std::nullopt;
-    return bytes;
+    // The largest level is 7 x 8000 + 5 words; far larger files are not levels.
+    constexpr std::size_t kMaxLevelFileBytes = 16u << 20;
+    return os::ReadWholeFile(path, kMaxLevelFileBytes);
 }
 
 bool WriteLevelBytes(const std::string& path, std::span<const uint8_t> bytes) {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file) return false;
-        file.write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-        file.flush();
-        if (!file) {
-            file.close();
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return os::WriteFileAtomically(path, bytes);
 }

@@ -101,7 +101,10 @@ struct LevelParseResult {
 // 20 x 20 x 20 grid. Put right: a bonus field above 58 (no bonus), a backdrop above 10 or a floor
 // above 15 (0), a move array shorter than N (ignored). Trailing bytes beyond the last whole word
 // and words beyond 7N + 5 are ignored.
-LevelParseResult ParseLevel(std::span<const uint8_t> bytes);
+// With CellRule::ZeroAbove19 (the editor's reader) a cell column, row or layer above 19 is read
+// as 0 instead of rejecting the file; a block that still runs outside the grid is rejected.
+enum class CellRule { Reject, ZeroAbove19 };
+LevelParseResult ParseLevel(std::span<const uint8_t> bytes, CellRule cells = CellRule::Reject);
 
 // The level in the current form: 7N + 5 words, blocks in record order.
 std::vector<uint8_t> WriteLevel(const LevelRecord& record);

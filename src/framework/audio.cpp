@@ -8,6 +8,7 @@
 #include "platform/audio/sdl_mixer_backend.h"
 #include "platform/os/ini_file.h"
 #include "platform/os/message_box.h"
+#include "platform/os/paths.h"
 
 ZL_DEFINE_STATIC_OBJECT(CAudio, g_Audio);
 
@@ -15,9 +16,9 @@ namespace {
 
 constexpr const char* kAudioIni = "audio.ini";
 constexpr const char* kMissing = "xxx";
-constexpr std::size_t kDirectoryBuffer = 512;
+constexpr std::size_t kDirectoryBuffer = os::kMaxPathLength;
 constexpr std::size_t kFileNameBuffer = 100;
-constexpr std::size_t kPathBuffer = 512;
+constexpr std::size_t kPathBuffer = os::kMaxPathLength;
 
 // The sounds played at their own volume: the wall bounce quieter, the two menu sounds full.
 struct SlotVolume {
@@ -112,10 +113,12 @@ bool CAudio::Init(platform::Window&) {
 }
 
 // Sound n of "audio.ini" is slot n - 1; the list ends at the first missing key. Each sound loads
-// on its own: a file that fails leaves its slot empty, and the later ones still load.
+// on its own: a file that fails leaves its slot empty, and the later ones still load. The
+// failures are told in one message that names them, as the mesh lists do.
 bool CAudio::LoadSounds() {
     m_SoundLoaded.fill(false);
     bool ok = true;
+    std::string failures;
     const std::string directory = os::GetPrivateProfileString(
         "general", "sounds_directory", "", os::DataFilePath(kAudioIni), kDirectoryBuffer);
     for (int slot = 0; slot < SOUND_COUNT; ++slot) {
@@ -126,10 +129,12 @@ bool CAudio::LoadSounds() {
         m_SoundLoaded[static_cast<std::size_t>(slot)] = static_cast<bool>(result);
         if (!result) {
             LogDetail(result);
-            ShowError(IndexMessage("Can't load stream", slot, result.Code()));
+            failures += "\n" + os::NormalizePath(JoinPath(directory, name)) + ": " +
+                        IndexMessage("Can't load stream", slot, result.Code());
             ok = false;
         }
     }
+    if (!failures.empty()) ShowError("Can't load the sounds:" + failures);
     return ok;
 }
 

@@ -90,6 +90,8 @@ int CInput::Create(platform::Window& window) {
     m_bKeyboard = true;
     m_bMouse = true;
     m_pSource->SetMouseExclusive(true);
+    m_bMouseHeld = true;
+    m_bMouseUnacquired = false;
 
     float width = 0.0f;
     float height = 0.0f;
@@ -104,6 +106,8 @@ void CInput::ReleaseMouse() {
     if (m_bMouse) {
         m_pSource->SetMouseExclusive(false);
         m_bMouse = false;
+        m_bMouseHeld = false;
+        m_bMouseUnacquired = false;
     }
     if (!m_bKeyboard) m_pSource.reset();
 }
@@ -127,6 +131,10 @@ int CInput::PollKeyboard() {
 
 int CInput::PollMouse() {
     if (!m_bMouse) return 0;
+    if (m_bMouseUnacquired) {
+        m_bMouseUnacquired = false;
+        m_pSource->SetMouseExclusive(m_bMouseHeld);
+    }
     m_MouseState = platform::MouseState{};
     if (!m_pSource->ReadMouse(m_MouseState)) m_MouseState = platform::MouseState{};
     // In a window outside play the window handler places the pointer from the system cursor.
@@ -234,10 +242,20 @@ void CInput::SetMouseExclusive(bool exclusive) {
     m_pSource->HideCursor();
     if (exclusive) {
         m_pSource->SetMouseExclusive(true);
+        m_bMouseHeld = true;
+        m_bMouseUnacquired = false;
     } else if (Windowed()) {
         m_pSource->SetMouseExclusive(false);
+        m_bMouseHeld = false;
+        m_bMouseUnacquired = false;
     }
     // Shared in fullscreen: the game keeps the mouse, there is no desktop to give it to.
+}
+
+void CInput::UnacquireMouse() {
+    if (!m_bMouse || m_bMouseUnacquired) return;
+    m_pSource->SetMouseExclusive(false);
+    m_bMouseUnacquired = true;
 }
 
 void CInput::ScreenSize(float& width, float& height) const {

@@ -73,6 +73,10 @@ public:
     // Exclusive: the game holds the mouse. Shared: in a window the mouse is released to the
     // system; in fullscreen it stays held.
     void SetMouseExclusive(bool exclusive);
+    // Gives the mouse back to the system whatever the cooperation (the window is minimised);
+    // the next poll takes it again with the cooperation it had.
+    void UnacquireMouse();
+    bool IsMouseAcquired() const { return m_bMouse && !m_bMouseUnacquired; }
 
     // The source that the next Create uses instead of SDL's (tests, the headless player); null
     // goes back to SDL.
@@ -108,6 +112,8 @@ private:
     std::shared_ptr<platform::InputSource> m_pInstalledSource;
     bool m_bKeyboard = false;
     bool m_bMouse = false;
+    bool m_bMouseHeld = false;        // the source holds the mouse (exclusive)
+    bool m_bMouseUnacquired = false;  // given back until the next poll
     CInputContext m_Context;
 
     int m_PressedButton = -1;

@@ -8,8 +8,11 @@
 #include <string>
 #include <string_view>
 
-// MAX_PATH: the room the loaders give a path.
-inline constexpr std::size_t kMaxPath = 260;
+#include "platform/os/paths.h"
+
+// The room the loaders give a path: the system's own limit (Windows' MAX_PATH of 260 would
+// refuse a game folder deep in a Linux home).
+inline constexpr std::size_t kMaxPath = os::kMaxPathLength;
 
 // HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND).
 inline constexpr int32_t kFileNotFound = static_cast<int32_t>(0x80070002u);

@@ -93,6 +93,10 @@ public:
     bool m_bSettingsSaved = false;     // the settings file was written on this quit already
     bool m_bLoadingResources = false;  // one-time initialisation or a full restore runs
 
+    // Installs the overlays' 3D pictures (showcase bonuses, flying-object pictures, block
+    // samples) and the shadow casters; one-time initialisation calls it.
+    void ConnectScenePictures();
+
 protected:
     int GameStateForTiming() const override { return m_GameState; }
     void MessageDispatched() override;
@@ -111,11 +115,11 @@ private:
     bool DrawMenuFrame(float frameTime);
     void DrawPlayingScene(float frameTime);
     void HandlePointer();
+    // The editor's text font; without a usable system font it is left out, said once.
+    void CreateTextFont();
     void ReleaseDeviceMeshes();
     void CloneDeviceMeshes();
     void ConnectTextureSet();
-    // The showcase bonuses of the help pages and icons, and the bonuses' shadows.
-    void ConnectBonusPictures();
 
     std::unique_ptr<os::SingleInstanceLock> m_InstanceLock;
     std::function<void()> m_OnSplashPass;

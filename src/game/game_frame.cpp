@@ -177,6 +177,7 @@ void CGameApp::HandlePauseKeys() {
             if (g_pMenu != nullptr) g_pMenu->SetContinueItemVisible(true);
             break;
         case GAME_STATE_PAUSED: {
+            KeepProfileOfPausedGame();
             RestoreCamera();
             g_Input.SetMouseExclusive(true);
             bool ballInPlay = false;
@@ -399,6 +400,7 @@ int CGameApp::RunFrame() {
         if (!m_bActive) return 0;
         m_bActive = false;
         g_Audio.Pause();
+        g_Input.UnacquireMouse();
         if (m_GameState == GAME_STATE_PLAYING) PauseFromPlay();
     }
     if (!m_bActive) return 0;
@@ -420,7 +422,7 @@ int CGameApp::RunFrame() {
     const bool began = gfx::Succeeded(m_pDevice->BeginScene());
     if (began) {
         UpdateSceneLight();
-        UpdateCameraMatrices(CameraShake{g_Machine.m_ShakeCount, 0.0f});
+        UpdateCameraMatrices(CameraShake{g_Machine.m_ShakeCount, g_Machine.m_Shake});
         const bool present = DrawFrame(frameTime);
         m_pDevice->EndScene();
         if (!present) return 0;

@@ -2,6 +2,7 @@
 // initialisation behind the loading screen, the full restore after a display change or a lost
 // device, and the final clean-up.
 
+#include <array>
 #include <cstdio>
 #include <string>
 
@@ -124,7 +125,8 @@ void CGameApp::ConnectTextureSet() {
     context.pumpEvents = [this] {
         int exitCode = 0;
         PumpMessages(exitCode);
-        // The splash waits on the clock: give the time back (and a virtual clock moves on).
+        // The splash waits on the clock: give the time back (a driver's clock moves in its
+        // pass hook).
         os::Sleep(1);
         if (m_OnSplashPass) m_OnSplashPass();
     };
@@ -145,20 +147,23 @@ bool CGameApp::OneTimeInit() {
     g_Input.SetMouseExclusive(true);
     game::TraceStep("input devices");
     ConnectTextureSet();
-    g_Font.LoadAll(!m_Window.IsHeadless());  // the splash, then loading steps 1 to 3
+    // The splash, then loading steps 1 to 3. A headless run plays the splash only for a driver
+    // that moves its clock at every pass (the headless player), so the game starts at the same
+    // moment whichever device it draws on.
+    g_Font.LoadAll(!m_Window.IsHeadless() || m_OnSplashPass != nullptr);
     game::TraceStep("texture set");
     LoadingStep(4);
     ReadLanguage();
     game::TraceStep("language");
-    g_pTextFont = std::make_unique<CTextureFont>("Times New Roman", 14, 0);
-    if (!gfx::Succeeded(g_pTextFont->BuildGlyphAtlas(m_pDevice)) ||
-        !gfx::Succeeded(g_pTextFont->CreateDrawResources())) {
-        return false;
-    }
+    CreateTextFont();
     game::TraceStep("text font");
     if (!m_SettingsLoaded) {
         g_Audio.m_MusicVolume = kStartVolume;
         g_Audio.m_SoundVolume = kStartVolume;
+    } else {
+        // The player's control settings come back with the saved sliders.
+        g_Machine.m_MouseSensitivity = static_cast<float>(g_Machine.m_MouseSlider) * 0.008f + 0.2f;
+        g_Machine.m_KeySpeed = static_cast<float>(g_Machine.m_KeySlider) * 2.0f + 100.0f;
     }
     g_GameProgress.ReadTextTables(m_bEnglish != 0);
     game::TraceStep("text tables");
@@ -201,7 +206,7 @@ bool CGameApp::OneTimeInit() {
             g_pMenu->Texts(CMenu::SECTION_LEVELS_PACK).Item(pack + 1);
     }
     PlaceShowcaseBonuses(g_ShowcaseBonuses);
-    ConnectBonusPictures();
+    ConnectScenePictures();
     m_pDevice->SetSoftwareVertexProcessing(false);
     m_bActive = true;
     m_bSaved32BitWanted = m_b32BitWanted;
@@ -211,27 +216,49 @@ bool CGameApp::OneTimeInit() {
     return true;
 }
 
+void CGameApp::CreateTextFont() {
+    g_pTextFont = std::make_unique<CTextureFont>("Times New Roman", 14, 0);
+    if (gfx::Succeeded(g_pTextFont->BuildGlyphAtlas(m_pDevice)) &&
+        gfx::Succeeded(g_pTextFont->CreateDrawResources())) {
+        return;
+    }
+    // Only the editor's help text is drawn with it: the game goes on without it.
+    g_pTextFont.reset();
+    os::MessageBox(
+        "Could't create the text font \"Times New Roman\": no usable font is installed. The "
+        "level editor shows no help text.",
+        kGameTitle, os::MessageBoxIcon::Warning);
+}
+
+namespace {
+// The six model lists with device copies, in the order they are released and cloned again.
+std::array<CMeshList*, 6> DeviceMeshLists() {
+    return {&g_GameBlockField.m_Meshes, &g_Machine.m_Models, &g_Mixers.m_Models,
+            &g_DemoMixers.m_Models,     &g_Bonuses.m_Models, &g_ShowcaseBonuses.m_Models};
+}
+}  // namespace
+
 void CGameApp::ReleaseDeviceMeshes() {
-    g_GameBlockField.m_Meshes.ReleaseDeviceMeshes();
-    g_Machine.m_Models.ReleaseDeviceMeshes();
-    g_Bonuses.m_Models.ReleaseDeviceMeshes();
-    g_ShowcaseBonuses.m_Models.ReleaseDeviceMeshes();
-    g_Mixers.m_Models.ReleaseDeviceMeshes();
-    g_DemoMixers.m_Models.ReleaseDeviceMeshes();
+    for (CMeshList* list : DeviceMeshLists())
+        list->ReleaseDeviceMeshes();
 }
 
 void CGameApp::CloneDeviceMeshes() {
-    g_GameBlockField.m_Meshes.CloneAllToDevice();
-    g_Machine.m_Models.CloneAllToDevice();
-    g_Bonuses.m_Models.CloneAllToDevice();
-    g_ShowcaseBonuses.m_Models.CloneAllToDevice();
-    g_Mixers.m_Models.CloneAllToDevice();
-    g_DemoMixers.m_Models.CloneAllToDevice();
+    for (CMeshList* list : DeviceMeshLists())
+        list->CloneAllToDevice();
 }
 
-void CGameApp::ConnectBonusPictures() {
-    // The help pages and the heads-up icons draw the showcase bonuses.
+void CGameApp::ConnectScenePictures() {
     COverlayScene& scene = OverlayScene();
+    // The flying objects' pictures (help page 5, the menu's plane) and the block samples.
+    scene.renderObjectModel = [](float x, float y, float z, int type, float scale,
+                                 float frameTime) {
+        g_Machine.RenderObjectModel(x, y, z, type, scale, frameTime);
+    };
+    scene.renderHelpSamples = [](float frameTime) {
+        g_GameBlockField.RenderHelpSamples(frameTime);
+    };
+    // The help pages and the heads-up icons draw the showcase bonuses.
     scene.updateShowcaseBonuses = [](float frameTime) {
         g_ShowcaseBonuses.Update(frameTime, true);
     };
@@ -282,20 +309,32 @@ void CGameApp::RestoreAll() {
         g_pTextFont->ReleaseGlyphAtlas();
     }
     ApplyDisplayMode();
-    if (g_pTextFont) {
-        g_pTextFont->BuildGlyphAtlas(m_pDevice);
-        g_pTextFont->CreateDrawResources();
+    if (g_pTextFont && (!gfx::Succeeded(g_pTextFont->BuildGlyphAtlas(m_pDevice)) ||
+                        !gfx::Succeeded(g_pTextFont->CreateDrawResources()))) {
+        g_pTextFont.reset();  // the editor goes on without its help text
     }
     if (m_pDevice != nullptr) {
         m_pDevice->Clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, 0xFF000000, 1.0f, 0);
     }
     g_Font.LoadAll(false);
-    // The device copies of every model list come back with the new device.
-    CloneDeviceMeshes();
-    for (int step = 7; step <= 10; ++step)
-        LoadingStep(step);
-    g_Mixers.m_Models.CloneAllToDevice();
-    g_DemoMixers.m_Models.CloneAllToDevice();
+    // The device copies of every model list come back with the new device, each list once,
+    // behind the last loading steps.
+    const auto clone = [](CMeshList& list, const char* name) {
+        game::TraceStep(std::string("clone ") + name);
+        list.CloneAllToDevice();
+    };
+    clone(g_GameBlockField.m_Meshes, "block meshes");
+    LoadingStep(7);
+    game::TraceStep("ball set after reset");
+    g_BallSet.AfterDeviceReset();
+    clone(g_Machine.m_Models, "machine models");
+    LoadingStep(8);
+    clone(g_Bonuses.m_Models, "bonus models");
+    LoadingStep(9);
+    clone(g_ShowcaseBonuses.m_Models, "showcase bonus models");
+    clone(g_Mixers.m_Models, "mixer models");
+    LoadingStep(10);
+    clone(g_DemoMixers.m_Models, "demo mixer models");
     g_Audio.Resume();
     g_Input.SetMouseExclusive(true);
     m_PrevTime = static_cast<float>(AppTimer());

@@ -30,6 +30,8 @@ int64_t CGameApp::HandleWindowMessage(const platform::WindowMessage& message) {
                 message.wParam == platform::kSizeMaxHide) {
                 // A minimised game opens the pause menu before the application turns inactive.
                 if (m_GameState == GAME_STATE_PLAYING) PauseFromPlay();
+                // The mouse goes back to the system in every state, the editor's too.
+                g_Input.UnacquireMouse();
                 g_Audio.Pause();
                 m_bActive = false;
             } else {

@@ -38,9 +38,9 @@ enum class OverlayScreen {
     Other,
 };
 
-// The 3D pictures the overlays draw, installed by the game application (each may be left
-// empty: nothing is drawn then). The camera calls start out on the scene camera; the picture
-// calls start out empty.
+// The 3D pictures the overlays draw. The camera calls start out on the scene camera; the game
+// application installs every picture call at start-up (a call left empty draws nothing, which
+// is how the overlays run without the game's models).
 struct COverlayScene {
     // Sets the three scene angles and the camera distance, then UpdateCameraMatrices.
     std::function<void(float yaw, float pitch, float roll, float distance)> setCamera;

@@ -3,6 +3,7 @@
 #include "field/game_files.h"
 #include "game/game_app.h"
 #include "game/game_progress.h"
+#include "menus/player_file.h"
 #include "platform/os/file_io.h"
 #include "platform/os/message_box.h"
 
@@ -18,8 +19,8 @@ std::string HighScorePath(const std::string& file) {
 }  // namespace
 
 bool CGameFiles::LoadHighScores(const std::string& file, uint32_t newScore) {
-    m_HighScores.Read(os::ReadWholeFile(HighScorePath(file), kMaxHighScoreFileBytes), newScore,
-                      g_GameProgress.m_HighScoreTexts[0]);
+    m_HighScores.Read(ReadPlayerFile(g_GameApp.m_SettingsFolder, file, kMaxHighScoreFileBytes),
+                      newScore, g_GameProgress.m_HighScoreTexts[0]);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "framework/audio.h"
 #include "game/game_app.h"
 #include "machine/machine.h"
+#include "menus/player_file.h"
 #include "menus/settings_file.h"
 #include "platform/os/file_io.h"
 #include "platform/os/message_box.h"
@@ -42,7 +43,7 @@ template <typename Decode>
 bool LoadWith(const std::string& fileName, Decode decode) {
     g_GameApp.m_ModeIndex = 0;
     if (g_GameApp.m_SettingsFolder.empty()) return false;
-    const auto bytes = os::ReadWholeFile(g_GameApp.m_SettingsFolder + fileName);
+    const auto bytes = ReadPlayerFile(g_GameApp.m_SettingsFolder, fileName, kMaxSettingsFileBytes);
     if (!bytes) return false;
     SettingsRecord s = CollectSettings();
     decode(*bytes, s);

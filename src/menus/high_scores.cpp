@@ -1,5 +1,7 @@
 #include "menus/high_scores.h"
 
+#include <algorithm>
+
 #include "platform/os/ini_file.h"
 
 namespace {
@@ -12,6 +14,7 @@ void PutInt(std::vector<uint8_t>& out, int32_t value) {
 
 void HighScoreTable::Read(const std::optional<std::vector<uint8_t>>& file, uint32_t newScore,
                           const std::string& defaultName) {
+    newScore = std::min(newScore, kMaxScore);
     newEntry = -1;
     names.fill(defaultName);
     scores.fill("0");
@@ -71,7 +74,8 @@ std::vector<uint8_t> HighScoreTable::Encode() const {
             PutInt(out, c);
         PutInt(out, -2);
         // The score text read as the profile reader reads numbers: its leading digits.
-        PutInt(out, static_cast<int32_t>(os::ParseProfileInt(scores[static_cast<std::size_t>(i)])));
+        const uint32_t score = os::ParseProfileInt(scores[static_cast<std::size_t>(i)]);
+        PutInt(out, static_cast<int32_t>(std::min(score, kMaxScore)));
     }
     return out;
 }

@@ -6,6 +6,7 @@
 #include "game/game_app.h"
 #include "game/game_progress.h"
 #include "machine/machine.h"
+#include "menus/high_scores.h"
 #include "menus/menu.h"
 #include "menus/menu_actions.h"
 
@@ -50,8 +51,8 @@ void LoadSavedGame() {
     if (profile == nullptr) return;
     CGameProgress& progress = g_GameProgress;
     // The level start adds one: the saved level is played again from its start.
-    progress.m_Level = static_cast<uint8_t>(std::clamp(profile->savedLevel - 1, 0, 255));
-    progress.m_Score = static_cast<uint32_t>(profile->savedScore);
+    progress.m_Level = static_cast<uint8_t>(std::clamp(profile->savedLevel, 1, 256) - 1);
+    progress.m_Score = std::min(static_cast<uint32_t>(profile->savedScore), kMaxScore);
     progress.m_LevelStartScore = progress.m_Score;
     progress.m_ShownScore = static_cast<float>(progress.m_Score);
     progress.m_Lives = static_cast<uint8_t>(std::clamp(profile->savedLives, 0, 255));

@@ -38,3 +38,6 @@ void OnProfileListClick();
 void CancelCreateProfile();
 void OnCreateProfileConfirm();
 void OnDeleteProfileConfirm();
+// Before a paused game resumes: when a profile screen is shown, the profile change is cancelled,
+// so the game goes on under the profile that started it.
+void KeepProfileOfPausedGame();

@@ -101,6 +101,7 @@ void UpdateOptionsTexts() {
 
 void ResumeFromPause() {
     if (g_GameApp.m_GameState != GAME_STATE_PAUSED) return;
+    KeepProfileOfPausedGame();
     g_GameApp.m_GameState = GAME_STATE_PLAYING;
     g_Input.SetMouseExclusive(true);
     g_GameApp.RestoreSavedCamera();

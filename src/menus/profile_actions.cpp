@@ -114,6 +114,18 @@ void OnProfileListClick() {
     if (again) ConfirmProfile();
 }
 
+void KeepProfileOfPausedGame() {
+    if (g_GameApp.m_GameState != GAME_STATE_PAUSED || g_pMenu == nullptr) return;
+    const CMenu& menu = *g_pMenu;
+    // The players screen, the creation screen with its missing-name notice and the delete
+    // screen: while one of them is shown, the current profile may be another than the game's,
+    // which is the one the players screen was opened with.
+    const bool onProfileScreen =
+        menu.IsScreenOf(CMenu::SECTION_MAIN, 8) || menu.IsScreenOf(CMenu::SECTION_PLAYERS, 1) ||
+        menu.IsScreenOf(CMenu::SECTION_PLAYERS, 2) || menu.IsScreenOf(CMenu::SECTION_CREATE, 2);
+    if (onProfileScreen) CancelProfileChange();
+}
+
 void CancelCreateProfile() {
     if (g_GameApp.m_LastProfile != -1)
         g_pMenu->SetScreenOf(PlayersScreen());

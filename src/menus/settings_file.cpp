@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "menus/high_scores.h"
+
 namespace {
 
 constexpr std::size_t kHeaderBytes = 8;
@@ -45,6 +47,38 @@ void DecodeHeader(Reader& in, SettingsRecord& s) {
     s.musicVolume = in.Byte();
     s.soundVolume = in.Byte();
     s.currentProfile = in.Byte();
+}
+
+// A level number: 0 stays 0 (none), anything else lies in 1..255 (the game's level byte), so
+// a record keeps whether it is in use.
+int32_t ClampLevel(int32_t level) {
+    return level == 0 ? 0 : std::clamp(level, 1, kMaxStoredLevel);
+}
+
+// Every value the file gave is put into the range the game computes with, so that no later
+// arithmetic overflows and no index runs outside its table.
+void ClampValues(SettingsRecord& s) {
+    for (uint8_t* percent : {&s.keySlider, &s.mouseSlider, &s.musicVolume, &s.soundVolume})
+        *percent = std::min<uint8_t>(*percent, 100);
+    for (CProfile& p : s.profiles) {
+        for (int32_t& level : p.currentLevel)
+            level = ClampLevel(level);
+        for (int32_t& level : p.bestLevel)
+            level = ClampLevel(level);
+        p.savedLevel = std::clamp(p.savedLevel, 0, kMaxStoredLevel);
+        p.savedPack = std::clamp(p.savedPack, 0, kPackCount - 1);
+        p.savedLives = std::clamp(p.savedLives, 0, 255);
+        for (int32_t& finished : p.packFinished)
+            finished = finished != 0 ? 1 : 0;
+        p.savedSuperCharge = std::clamp(p.savedSuperCharge, 0, 3);
+        // The score is an unsigned number in the game; it stays below the high-score table's
+        // marker words.
+        p.savedScore =
+            static_cast<int32_t>(std::min(static_cast<uint32_t>(p.savedScore), kMaxScore));
+    }
+    // A profile byte that names no record in use (255 for none) means that no profile is
+    // chosen: the creation screen opens as on a first start.
+    if (s.currentProfile < 0 || s.currentProfile > s.lastProfile) s.currentProfile = -1;
 }
 
 }  // namespace
@@ -102,6 +136,7 @@ void DecodeSettings(std::span<const uint8_t> bytes, SettingsRecord& s) {
             s.lastProfile = r;
         }
     }
+    ClampValues(s);
 }
 
 void DecodeOldSettings(std::span<const uint8_t> bytes, SettingsRecord& s) {
@@ -133,4 +168,5 @@ void DecodeOldSettings(std::span<const uint8_t> bytes, SettingsRecord& s) {
             p.packFinished[static_cast<std::size_t>(pack)] = 0;
         }
     }
+    ClampValues(s);
 }

@@ -25,12 +25,19 @@ struct SettingsRecord {
 };
 
 inline constexpr std::size_t kSettingsFileSize = 624;
+// A file far larger than its layout is not a settings file.
+inline constexpr std::size_t kMaxSettingsFileBytes = 64u << 10;
+// The largest level number a record keeps.
+inline constexpr int32_t kMaxStoredLevel = 255;
 inline constexpr std::size_t kOldSettingsFileSize = 456;
 
 std::vector<uint8_t> EncodeSettings(const SettingsRecord& settings);
 
 // Reads the bytes over `settings`. A file shorter than its layout gives 0 for what it lacks.
-// lastProfile is raised to the last record in use and otherwise kept as it was.
+// lastProfile is raised to the last record in use and otherwise kept as it was. Every value is
+// clamped into the range the game computes with (levels 0..255, the pack 0..3, lives 0..255,
+// finished flags 0 or 1, the super-charge 0..3, the score below the table's marker words, the
+// sliders and volumes 0..100), and a current profile that names no record in use becomes -1.
 void DecodeSettings(std::span<const uint8_t> bytes, SettingsRecord& settings);
 // The older layout; afterwards every record in use gets packs 3 and 4 open at level 1.
 void DecodeOldSettings(std::span<const uint8_t> bytes, SettingsRecord& settings);

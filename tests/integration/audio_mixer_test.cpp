@@ -112,12 +112,25 @@ TEST_F(AudioMixerTest, PauseResumeAndShutdownAreSafeAtAnyTime) {
     EXPECT_TRUE(g_Audio.Play(5, false, true));
 }
 
+TEST_F(AudioMixerTest, AMissingSoundsFolderIsToldInOneMessage) {
+    fs::remove_all(dir / "audio/sounds");
+    EXPECT_FALSE(g_Audio.Init(window));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(
+        boxes[0].rfind("Can't load the sounds:\naudio/sounds/s1.wav: Can't load stream 0.", 0), 0u)
+        << boxes[0];
+    EXPECT_NE(boxes[0].find("audio/sounds/s40.wav: Can't load stream 39."), std::string::npos);
+    EXPECT_TRUE(g_Audio.Play(0, true, true)) << "the music still plays";
+}
+
 TEST_F(AudioMixerTest, AMissingOrBrokenSoundFileLeavesOnlyItsSlotEmpty) {
     fs::remove(dir / "audio/sounds/s4.wav");
     fixtures::WriteFile(dir / "audio/sounds/s6.wav", {'R', 'I', 'F', 'F', 0, 0});
     EXPECT_FALSE(g_Audio.Init(window));
-    EXPECT_EQ(boxes,
-              (std::vector<std::string>{"Can't load stream 3. (2)", "Can't load stream 5. (3)"}));
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Can't load the sounds:\n"
+                                               "audio/sounds/s4.wav: Can't load stream 3. (2)\n"
+                                               "audio/sounds/s6.wav: Can't load stream 5. (3)"}))
+        << "one message names them all";
     EXPECT_FALSE(g_Audio.Play(3, false, true));
     EXPECT_TRUE(g_Audio.Play(4, false, true));
     EXPECT_TRUE(g_Audio.Play(39, false, true));

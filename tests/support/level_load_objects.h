@@ -1,12 +1,13 @@
 #pragma once
 // The game objects a level load writes to (block field, level files, field, machine, editor,
-// explosions, progress), alive for the life of the object.
+// explosions, progress, audio), alive for the life of the object.
 
 #include "editor/editor.h"
 #include "effects/explosion_manager.h"
 #include "field/block_field.h"
 #include "field/field.h"
 #include "field/game_files.h"
+#include "framework/audio.h"
 #include "game/game_progress.h"
 #include "machine/machine.h"
 
@@ -22,8 +23,10 @@ public:
         g_EditorObject.Construct();
         g_ExplosionsObject.Construct();
         g_GameProgressObject.Construct();
+        g_AudioObject.Construct();
     }
     ~LevelLoadObjects() {
+        g_AudioObject.Destroy();
         g_GameProgressObject.Destroy();
         g_ExplosionsObject.Destroy();
         g_EditorObject.Destroy();

@@ -1,4 +1,5 @@
 // zephyrlode2-play SCRIPT [--gl] [--out DIR] [--game DIR] [--fps N] [--splash-shot NAME]
+//                  [--memory-every N]
 
 #include <cstdio>
 #include <cstring>
@@ -12,14 +13,16 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--gl") {
             options.gl = true;
-        } else if ((arg == "--out" || arg == "--game" || arg == "--fps" ||
-                    arg == "--splash-shot") &&
+        } else if ((arg == "--out" || arg == "--game" || arg == "--fps" || arg == "--splash-shot" ||
+                    arg == "--memory-every") &&
                    i + 1 < argc) {
             const std::string value = argv[++i];
             if (arg == "--splash-shot") options.splashShot = value;
             if (arg == "--out") options.outDir = value;
             if (arg == "--game") options.gameDir = value;
             if (arg == "--fps") options.framesPerSecond = std::max(1, std::atoi(value.c_str()));
+            if (arg == "--memory-every")
+                options.memoryEvery = std::max(0, std::atoi(value.c_str()));
         } else if (options.scriptPath.empty() && arg[0] != '-') {
             options.scriptPath = arg;
         } else {
@@ -30,7 +33,7 @@ int main(int argc, char** argv) {
     if (options.scriptPath.empty()) {
         std::fprintf(stderr,
                      "usage: zephyrlode2-play SCRIPT [--gl] [--out DIR] [--game DIR] [--fps N] "
-                     "[--splash-shot NAME]\n");
+                     "[--splash-shot NAME] [--memory-every N]\n");
         return 2;
     }
     return player::Run(options);

@@ -1,6 +1,7 @@
 #include "play_script.h"
 
 #include <cctype>
+#include <charconv>
 #include <map>
 #include <sstream>
 
@@ -15,14 +16,19 @@ std::string Upper(std::string s) {
     return s;
 }
 
+// A whole number that fits an int, as the player converts it with std::stoi (a larger one
+// would throw there).
 bool IsNumber(const std::string& s) {
     if (s.empty()) return false;
     std::size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
-    if (i == s.size()) return false;
+    // Nine digits at most, so every number fits an int.
+    if (i == s.size() || s.size() - i > 9) return false;
     for (; i < s.size(); ++i) {
         if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
     }
-    return true;
+    const char* first = s.data() + (s[0] == '+' ? 1 : 0);
+    int value = 0;
+    return std::from_chars(first, s.data() + s.size(), value).ec == std::errc();
 }
 
 // verb -> the argument counts it takes and whether they are numbers.
@@ -33,9 +39,10 @@ struct VerbRule {
 
 const std::map<std::string, VerbRule>& Verbs() {
     static const std::map<std::string, VerbRule> verbs = {
-        {"wait", {1, 1}},       {"key", {2, 2}},     {"mouse", {2, 3}},       {"click", {1, 1}},
-        {"wheel", {1, 1}},      {"type", {1, 1}},    {"start-level", {2, 2}}, {"autopilot", {1, 1}},
-        {"screenshot", {1, 1}}, {"summary", {0, 0}}, {"quit", {0, 0}},
+        {"wait", {1, 1}},        {"key", {2, 2}},       {"mouse", {2, 3}},
+        {"click", {1, 1}},       {"wheel", {1, 1}},     {"type", {1, 1}},
+        {"start-level", {2, 2}}, {"autopilot", {1, 2}}, {"screenshot", {1, 1}},
+        {"summary", {0, 0}},     {"quit", {0, 0}},      {"wait-level-end", {1, 1}},
     };
     return verbs;
 }
@@ -159,8 +166,13 @@ ParseResult ParseScript(const std::string& text) {
              std::stoi(a[1]) < 1 || std::stoi(a[1]) > 100)) {
             return fail("start-level PACK(1-4) LEVEL(1-100)");
         }
-        if (command.verb == "autopilot" && a[0] != "on" && a[0] != "off") {
-            return fail("autopilot on|off");
+        if (command.verb == "autopilot" &&
+            ((a[0] != "on" && a[0] != "off") || (a.size() == 2 && a[0] == "off") ||
+             (a.size() == 2 && (!IsNumber(a[1]) || a[1][0] == '-')))) {
+            return fail("autopilot on [SEED]|off");
+        }
+        if (command.verb == "wait-level-end" && (!IsNumber(a[0]) || std::stoi(a[0]) < 0)) {
+            return fail("wait-level-end needs a frame count");
         }
         if (command.verb == "screenshot") {
             for (char c : a[0]) {

@@ -12,10 +12,16 @@
 //   wheel N                turn the wheel by N notches
 //   type TEXT              type the text, one key a frame
 //   start-level PACK LEVEL start level LEVEL (from 1) of pack PACK (from 1), as the menu does
-//   autopilot on|off       keep the machine under the lowest falling ball and fire when armed
+//   autopilot on [SEED]|off  play with the keys: meet the lowest falling ball with a point of
+//                          the machine that a generator seeded with SEED (default 1) varies,
+//                          serve and fire when armed
+//   wait-level-end N       run up to N frames, ending early once the level is complete or
+//                          the game is over
 //   screenshot NAME        write NAME.png into the output folder
 //   summary                append the state summary to summary.txt (written at the end when
-//                          the script asks for none)
+//                          the script asks for none): the game's state, each ball's position
+//                          and direction, levels finished and lives lost since start-level,
+//                          the draws of the last frame
 //   quit                   close the window as the player would
 
 #include <optional>

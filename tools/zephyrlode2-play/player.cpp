@@ -2,13 +2,16 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
+#include "autopilot.h"
 #include "field/ball_set.h"
 #include "field/block_field.h"
 #include "framework/input.h"
@@ -17,7 +20,6 @@
 #include "game/static_objects.h"
 #include "machine/machine.h"
 #include "platform/image/image.h"
-#include "platform/input/key_codes.h"
 #include "platform/input/scripted_input_source.h"
 #include "platform/os/clock.h"
 #include "platform/os/paths.h"
@@ -43,6 +45,34 @@ const char* StateName(int state) {
         default:
             return "unknown";
     }
+}
+
+// The player's clock moves only when the player moves it: one frame time a frame, one a splash
+// pass. Sleeps take no time, so a run is the same however the game waits.
+class FrameClock final : public os::ClockSource {
+public:
+    double Seconds() override { return m_Seconds; }
+    int LocalHour() override { return 12; }
+    void Sleep(uint32_t /*milliseconds*/) override {}
+    void Advance(double seconds) { m_Seconds += seconds; }
+
+private:
+    double m_Seconds = 0.0;
+};
+
+// The process's resident size in kilobytes (0 where /proc does not tell).
+long ResidentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    }
+    return 0;
+}
+
+std::string Fixed(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(value));
+    return text;
 }
 
 bool WriteScreenshot(const std::string& path) {
@@ -75,20 +105,31 @@ bool WriteScreenshot(const std::string& path) {
 class Session {
 public:
     Session(const Options& options, std::shared_ptr<platform::ScriptedInputSource> input)
-        : m_Options(options), m_Input(std::move(input)) {}
+        : m_Options(options), m_Input(std::move(input)) {
+        if (options.memoryEvery > 0) m_Memory.open(options.outDir + "/memory.txt");
+    }
 
     bool Frame() {
-        if (m_Autopilot) Steer();
+        if (m_Autopilot) m_Autopilot->Steer(*m_Input, FrameTime());
         ++m_Frames;
-        m_Clock.Advance(1.0 / m_Options.framesPerSecond);
+        m_Clock.Advance(FrameTime());
         int exitCode = 0;
         if (!g_GameApp.PumpMessages(exitCode)) {
             m_Ended = true;
             return false;
         }
+        const uint64_t drawsBefore = DrawCount();
         g_GameApp.RunIdlePass();
+        const uint64_t drawsAfter = DrawCount();
+        // A device made anew during the frame counts from 0.
+        m_LastFrameDraws = drawsAfter >= drawsBefore ? drawsAfter - drawsBefore : drawsAfter;
+        CountEvents();
+        if (m_Options.memoryEvery > 0 && m_Frames % m_Options.memoryEvery == 0)
+            m_Memory << m_Frames << " " << ResidentKilobytes() << "\n";
         return true;
     }
+
+    float FrameTime() const { return 1.0f / static_cast<float>(m_Options.framesPerSecond); }
 
     bool Execute(const Command& c) {
         const auto& a = c.args;
@@ -134,9 +175,22 @@ public:
             g_GameProgress.m_NewGame = 1;
             g_GameProgress.StartLevel();
             Frame();
+            m_LevelsFinished = 0;
+            m_LivesLost = 0;
+            m_Lives = g_GameProgress.m_Lives;
         } else if (c.verb == "autopilot") {
-            m_Autopilot = a[0] == "on";
-            if (!m_Autopilot) ReleaseControls();
+            if (a[0] == "on") {
+                m_Autopilot.emplace(a.size() > 1 ? static_cast<uint32_t>(std::stoul(a[1])) : 1u);
+            } else {
+                m_Autopilot.reset();
+                Autopilot::Release(*m_Input);
+            }
+        } else if (c.verb == "wait-level-end") {
+            const int finished = m_LevelsFinished;
+            for (int i = 0; i < std::stoi(a[0]) && !m_Ended; ++i) {
+                Frame();
+                if (m_LevelsFinished != finished || g_GameProgress.m_GameOver != 0) break;
+            }
         } else if (c.verb == "quit") {
             g_GameApp.Window().PostMessage({platform::MessageType::Close, 0, 0, 0});
             for (int i = 0; i < 10 && !m_Ended; ++i)
@@ -154,47 +208,60 @@ public:
         std::ofstream out(m_Options.outDir + "/summary.txt",
                           m_Summaries == 0 ? std::ios::trunc : std::ios::app);
         out << "frame: " << m_Frames << "\n" << Summary();
+        out << "levels finished: " << m_LevelsFinished << "\n";
+        out << "lives lost: " << m_LivesLost << "\n";
+        out << "draws: " << m_LastFrameDraws << "\n";
         ++m_Summaries;
         return static_cast<bool>(out);
     }
     int Summaries() const { return m_Summaries; }
+    bool PositionsStayedFinite() const { return m_NotFiniteFrame == 0; }
 
-    os::VirtualClock m_Clock;
+    FrameClock m_Clock;
     bool m_Ended = false;
     int m_Frames = 0;
     int m_Summaries = 0;
 
 private:
-    // The autopilot: the machine goes under the lowest ball that comes down, a held ball is
-    // served and an armed weapon fires.
-    void Steer() {
-        const CBall* target = nullptr;
-        bool stuck = false;
-        for (bool ok = g_BallSet.m_Balls.First(); ok; ok = g_BallSet.m_Balls.Next()) {
-            const CBall* ball = g_BallSet.m_Balls.Current();
-            if (ball->m_Stuck != 0) stuck = true;
-            if (ball->m_InPlay == 0 || ball->m_Stuck != 0) continue;
-            if (target == nullptr ||
-                (ball->m_Direction[1] < 0 &&
-                 (target->m_Direction[1] >= 0 || ball->m_Position[1] < target->m_Position[1]))) {
-                target = ball;
-            }
-        }
-        const bool fire = stuck || g_Machine.m_Weapon != WEAPON_NONE;
-        m_Input->SetButton(0, fire && !m_Fired);  // a fresh press every other frame
-        m_Fired = fire && !m_Fired;
-        const float dx = target != nullptr ? target->m_Position[0] - g_Machine.m_Position[0] : 0.0f;
-        m_Input->SetKey(KEY_RIGHT, dx > 1.5f);
-        m_Input->SetKey(KEY_LEFT, dx < -1.5f);
-    }
-    void ReleaseControls() {
-        m_Input->SetKey(KEY_RIGHT, false);
-        m_Input->SetKey(KEY_LEFT, false);
-        m_Input->SetButton(0, false);
+    static uint64_t DrawCount() {
+        return g_GameApp.m_pDevice != nullptr ? g_GameApp.m_pDevice->DrawCount() : 0;
     }
 
-    bool m_Autopilot = false;
-    bool m_Fired = false;
+    // What a frame did to the game in progress: a level completed (its countdown began), lives
+    // lost (bonuses may give some back; those are not counted).
+    void CountEvents() {
+        const bool ending = g_GameProgress.m_LevelEndCountdown > 0.0f;
+        if (ending && !m_LevelEnding) ++m_LevelsFinished;
+        m_LevelEnding = ending;
+        const int lives = g_GameProgress.m_Lives;
+        if (lives < m_Lives) m_LivesLost += m_Lives - lives;
+        m_Lives = lives;
+        if (m_NotFiniteFrame == 0 && !PositionsFinite()) {
+            m_NotFiniteFrame = m_Frames;
+            std::fprintf(stderr, "zephyrlode2-play: frame %d: a position is not a number\n",
+                         m_Frames);
+        }
+    }
+
+    static bool PositionsFinite() {
+        const auto finite = [](const Float3& v) {
+            return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
+        };
+        for (auto* node = g_BallSet.m_Balls.head; node != nullptr; node = node->next) {
+            if (!finite(node->element->m_Position) || !finite(node->element->m_Direction))
+                return false;
+        }
+        return finite(g_Machine.m_Position);
+    }
+
+    std::optional<Autopilot> m_Autopilot;
+    bool m_LevelEnding = false;
+    int m_LevelsFinished = 0;
+    int m_LivesLost = 0;
+    int m_Lives = 0;
+    uint64_t m_LastFrameDraws = 0;
+    int m_NotFiniteFrame = 0;  // the first frame with a position that is not a number
+    std::ofstream m_Memory;    // memory.txt: "frame kilobytes" lines
     const Options& m_Options;
     std::shared_ptr<platform::ScriptedInputSource> m_Input;
 };
@@ -211,6 +278,14 @@ std::string Summary() {
     s << "game over: " << (g_GameProgress.m_GameOver != 0 ? "yes" : "no") << "\n";
     s << "balls: " << g_BallSet.m_BallCount << "\n";
     s << "blocks left: " << g_GameBlockField.m_BlocksLeft << "\n";
+    int number = 0;
+    for (auto* node = g_BallSet.m_Balls.head; node != nullptr; node = node->next) {
+        const CBall& b = *node->element;
+        s << "ball " << ++number << ": at " << Fixed(b.m_Position[0]) << " "
+          << Fixed(b.m_Position[1]) << " " << Fixed(b.m_Position[2]) << " heading "
+          << Fixed(b.m_Direction[0]) << " " << Fixed(b.m_Direction[1]) << " "
+          << Fixed(b.m_Direction[2]) << "\n";
+    }
     return s.str();
 }
 
@@ -252,13 +327,16 @@ int Run(const Options& options) {
     runOptions.headless = !options.gl;
     runOptions.windowed = options.gl;
     runOptions.settingsBase = outDir + "/home";
-    if (options.gl && !options.splashShot.empty()) {
-        // A picture of the splash half way through its first screen.
-        int passes = 0;
-        runOptions.onSplashPass = [&passes, &options, outDir] {
-            if (++passes == 400) WriteScreenshot(outDir + "/" + options.splashShot + ".png");
-        };
-    }
+    // Every splash pass takes a frame time, on either device; with GL a picture of the splash
+    // half way through its first screen (1.5 seconds in) may be asked for.
+    int passes = 0;
+    runOptions.onSplashPass = [&passes, &options, &run, outDir] {
+        run.m_Clock.Advance(run.FrameTime());
+        if (options.gl && !options.splashShot.empty() &&
+            ++passes == options.framesPerSecond * 3 / 2) {
+            WriteScreenshot(outDir + "/" + options.splashShot + ".png");
+        }
+    };
     int exitCode = 0;
     bool ok = g_GameApp.Start(runOptions, exitCode);
     if (!ok) std::fprintf(stderr, "zephyrlode2-play: the game did not start\n");
@@ -267,6 +345,7 @@ int Run(const Options& options) {
         ok = run.Execute(command);
     }
     if (ok && run.Summaries() == 0) ok = run.WriteSummary();
+    ok = ok && run.PositionsStayedFinite();
     game::DestroyStaticObjects();
     os::SetClockSource(previousClock);
     return ok ? 0 : 1;

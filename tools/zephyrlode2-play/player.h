@@ -14,12 +14,14 @@ struct Options {
     bool gl = false;      // draw with GL in a window on the current display
     int framesPerSecond = 60;
     std::string splashShot;  // with gl: a screenshot of the splash under this name
+    int memoryEvery = 0;     // > 0: the resident size every so many frames into memory.txt
 };
 
-// Runs the script to its end; 0 when it did, else 1 with the reason on stderr.
+// Runs the script to its end; 0 when it did, else 1 with the reason on stderr (a bad script, a
+// failed step, or a ball or machine position that stopped being a number).
 int Run(const Options& options);
 
-// The state summary in its normalised text form, one "key: value" a line.
+// The game's part of the state summary, one "key: value" a line.
 std::string Summary();
 
 }  // namespace player

@@ -96,7 +96,11 @@ std::unique_ptr<Rasterizer> Rasterizer::Open(const std::string& family, int pixe
         error = "FreeType could not open " + path;
         return nullptr;
     }
-    if (FT_Set_Pixel_Sizes(impl->face, 0, static_cast<FT_UInt>(pixelHeight)) != 0) {
+    // The line cell (ascent + descent) is `pixelHeight` high, the em a little less.
+    FT_Size_RequestRec request{};
+    request.type = FT_SIZE_REQUEST_TYPE_REAL_DIM;
+    request.height = static_cast<FT_Long>(pixelHeight) * 64;
+    if (FT_Request_Size(impl->face, &request) != 0) {
         error = "FreeType could not size " + path;
         return nullptr;
     }

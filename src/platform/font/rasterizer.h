@@ -30,8 +30,10 @@ public:
     Rasterizer(const Rasterizer&) = delete;
     Rasterizer& operator=(const Rasterizer&) = delete;
 
-    // Opens the best match for `family` with an em height of `pixelHeight` pixels. Null with a
-    // reason in `error` when no font can be found or opened.
+    // Opens the best match for `family` with a line cell (ascent + descent) of about
+    // `pixelHeight` pixels: a text sized in points then fits the rows laid out for it, in the
+    // substitute font as in the named one. Null with a reason in `error` when no font can be
+    // found or opened.
     static std::unique_ptr<Rasterizer> Open(const std::string& family, int pixelHeight, bool bold,
                                             bool italic, std::string& error);
 

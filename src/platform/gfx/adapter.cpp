@@ -20,7 +20,10 @@ constexpr std::pair<uint32_t, uint32_t> kCommonSizes[] = {
 }  // namespace
 
 std::vector<DisplayMode> BuildModeList(std::vector<DisplayMode> modes, const DisplayMode& desktop) {
-    for (auto [w, h] : kCommonSizes) {
+    for (const auto& size : kCommonSizes) {
+        // Plain copies: clang before 16 cannot capture structured bindings in a lambda.
+        const uint32_t w = size.first;
+        const uint32_t h = size.second;
         if (w > desktop.Width || h > desktop.Height) continue;
         const bool present = std::any_of(modes.begin(), modes.end(), [&](const DisplayMode& m) {
             return m.Width == w && m.Height == h;
@@ -103,7 +106,12 @@ std::unique_ptr<Adapter> CreateHeadlessAdapter() {
     return std::make_unique<Adapter>(
         BuildModeList({desk}, desk), desk,
         [](void*, const PresentParameters& params, std::string*) -> std::unique_ptr<Device> {
-            return std::make_unique<RecordingDevice>(params);
+            // A headless game may run for hours: only its last frame is kept, without copies
+            // of the vertices.
+            auto device = std::make_unique<RecordingDevice>(params);
+            device->KeepLastFrameOnly(true);
+            device->KeepGeometry(false);
+            return device;
         });
 }
 

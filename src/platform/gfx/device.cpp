@@ -355,6 +355,7 @@ Result Device::Draw(DrawCall& call) {
     if (layout.position < 0 || call.stride < static_cast<uint32_t>(layout.stride))
         return Result::InvalidCall;
     DoDraw(call);
+    ++m_DrawCount;
     return Result::Ok;
 }
 

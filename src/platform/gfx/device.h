@@ -181,6 +181,8 @@ public:
     Result BeginScene();
     Result EndScene();
     bool InScene() const { return m_InScene; }
+    // Draws that reached the backend since the device was made, whatever the backend.
+    uint64_t DrawCount() const { return m_DrawCount; }
 
     // --- States ------------------------------------------------------------------------------
     void SetRenderState(RenderState state, uint32_t value);
@@ -304,6 +306,7 @@ private:
     DeviceState m_State;
     bool m_InScene = false;
     std::unique_ptr<StateBlock> m_Recording;
+    uint64_t m_DrawCount = 0;
 };
 
 }  // namespace gfx

@@ -8,9 +8,20 @@ RecordingDevice::RecordingDevice(const PresentParameters& params, const DeviceCa
 
 Result RecordingDevice::Present() {
     if (m_Cooperative != Result::Ok) return Result::DeviceLost;
+    BeginRecord();
     m_Calls.push_back({CallKind::Present, static_cast<uint32_t>(m_Presents)});
     ++m_Presents;
+    m_FramePresented = true;
     return Result::Ok;
+}
+
+void RecordingDevice::BeginRecord() {
+    if (!m_FramePresented) return;
+    m_FramePresented = false;
+    if (!m_LastFrameOnly) return;
+    m_Calls.clear();
+    m_Draws.clear();
+    m_Clears.clear();
 }
 
 bool RecordingDevice::ReadBackBuffer(std::vector<uint32_t>& argb, uint32_t& width,
@@ -26,30 +37,36 @@ void RecordingDevice::ClearRecording() {
     m_Clears.clear();
     m_Presents = 0;
     m_Resets = 0;
+    m_FramePresented = false;
 }
 
 Result RecordingDevice::DoReset(const PresentParameters& /*params*/) {
     if (m_FailResets || m_Cooperative == Result::DeviceLost) return Result::DeviceLost;
     m_Cooperative = Result::Ok;
+    BeginRecord();
     m_Calls.push_back({CallKind::Reset, static_cast<uint32_t>(m_Resets)});
     ++m_Resets;
     return Result::Ok;
 }
 
 void RecordingDevice::DoClear(uint32_t flags, Color color, float z, const Viewport& area) {
+    BeginRecord();
     m_Calls.push_back({CallKind::Clear, static_cast<uint32_t>(m_Clears.size())});
     m_Clears.push_back({flags, color, z, area});
 }
 
 void RecordingDevice::DoBeginScene() {
+    BeginRecord();
     m_Calls.push_back({CallKind::BeginScene, 0});
 }
 
 void RecordingDevice::DoEndScene() {
+    BeginRecord();
     m_Calls.push_back({CallKind::EndScene, 0});
 }
 
 void RecordingDevice::DoDraw(const DrawCall& call) {
+    BeginRecord();
     RecordedDraw d{
         call.type, call.primitiveCount, call.indices != nullptr, call.fvf, call.stride, State(), {},
         {}};

@@ -1,7 +1,8 @@
 #pragma once
 // A device without a GPU: it keeps every state like the real device and records each draw,
 // clear, scene bracket, present and reset in order, with the state in force at a draw. Tests
-// assert on draw order, states, matrices and materials; the headless player runs on it.
+// assert on draw order, states, matrices and materials; the headless player runs on it, keeping
+// only the last frame so that its memory stays flat however long it plays.
 
 #include <cstdint>
 #include <string>
@@ -52,6 +53,10 @@ public:
     void FailResets(bool fail) { m_FailResets = fail; }
     // Keep copies of the vertex and index data of each draw (on by default).
     void KeepGeometry(bool keep) { m_KeepGeometry = keep; }
+    // Keep only the last frame (off by default: everything since the last ClearRecording): the
+    // first call after a Present starts the recording over, so the frame just presented stays
+    // readable, Present included. The present and reset counts go on counting.
+    void KeepLastFrameOnly(bool keep) { m_LastFrameOnly = keep; }
 
     const std::vector<RecordedCall>& Calls() const { return m_Calls; }
     const std::vector<RecordedDraw>& Draws() const { return m_Draws; }
@@ -69,9 +74,15 @@ protected:
     void DoDraw(const DrawCall& call) override;
 
 private:
+    // Every recorder calls it first: starts the recording over after a Present when only the
+    // last frame is kept.
+    void BeginRecord();
+
     Result m_Cooperative = Result::Ok;
     bool m_FailResets = false;
     bool m_KeepGeometry = true;
+    bool m_LastFrameOnly = false;
+    bool m_FramePresented = false;
     std::vector<RecordedCall> m_Calls;
     std::vector<RecordedDraw> m_Draws;
     std::vector<RecordedClear> m_Clears;

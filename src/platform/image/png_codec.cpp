@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -9,7 +10,34 @@
 
 namespace image {
 
+namespace {
+
+// Walks the chunks up to the end marker: a chunk longer than what is left of the file cannot be
+// read, and the decoder would allocate the size it declares before finding that out.
+bool ChunksFitTheFile(std::span<const uint8_t> bytes) {
+    constexpr std::size_t kSignatureBytes = 8;
+    constexpr std::size_t kChunkFrameBytes = 12;  // length, type, CRC
+    std::size_t pos = kSignatureBytes;
+    while (pos + 8 <= bytes.size()) {
+        const uint32_t length = uint32_t{bytes[pos]} << 24 | uint32_t{bytes[pos + 1]} << 16 |
+                                uint32_t{bytes[pos + 2]} << 8 | uint32_t{bytes[pos + 3]};
+        if (pos + kChunkFrameBytes > bytes.size() || length > bytes.size() - pos - kChunkFrameBytes)
+            return false;
+        if (std::equal(bytes.begin() + static_cast<std::ptrdiff_t>(pos + 4),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(pos + 8), "IEND"))
+            return true;
+        pos += kChunkFrameBytes + length;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool DecodePng(std::span<const uint8_t> bytes, Image& out, std::string& error) {
+    if (!ChunksFitTheFile(bytes)) {
+        error = "PNG file is truncated: a chunk runs past its end";
+        return false;
+    }
     png_image img{};
     img.version = PNG_IMAGE_VERSION;
     if (png_image_begin_read_from_memory(&img, bytes.data(), bytes.size()) == 0) {
@@ -21,6 +49,16 @@ bool DecodePng(std::span<const uint8_t> bytes, Image& out, std::string& error) {
         img.height > kMaxImageSide) {
         error = "PNG image size " + std::to_string(img.width) + "x" + std::to_string(img.height) +
                 " is out of range";
+        png_image_free(&img);
+        return false;
+    }
+    // Deflate packs at most 1032 bytes into one, and every row holds a filter byte and at least
+    // one bit a pixel: a file too short for the size it declares is refused before a buffer of
+    // that size is allocated for it.
+    const uint64_t leastImageData = uint64_t{img.height} * (1 + (uint64_t{img.width} + 7) / 8);
+    if (leastImageData > uint64_t{bytes.size()} * 1032) {
+        error = "PNG image of " + std::to_string(img.width) + "x" + std::to_string(img.height) +
+                " in a file of " + std::to_string(bytes.size()) + " bytes is truncated";
         png_image_free(&img);
         return false;
     }

@@ -2,12 +2,20 @@
 // Paths as the game writes them (backslashes, some doubled slashes) made into paths of this
 // system, with a case-insensitive fallback so that data made on Windows is found.
 
+#include <climits>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace os {
+
+// The longest path the system takes: no path of the game is cut or refused below it.
+#ifdef PATH_MAX
+inline constexpr std::size_t kMaxPathLength = PATH_MAX;
+#else
+inline constexpr std::size_t kMaxPathLength = 4096;
+#endif
 
 // `\` becomes `/` and runs of `/` become one.
 std::string NormalizePath(std::string_view path);

@@ -2,7 +2,10 @@
 // game's reader and the editor's, file naming, switching levels and packs, a failed save.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "field/block_style.h"
 #include "field/field.h"
@@ -263,15 +266,97 @@ TEST_F(EditorFiles, PackKeyCyclesThroughTheFourPacks) {
     EXPECT_EQ(g_GameApp.m_PackIndex, 0);
 }
 
-TEST_F(EditorFiles, CorruptOrMissingFilesLoadNothing) {
-    folder.WriteBytes("levels/level_1.bbl", {1, 2, 3});
-    g_Editor.NewLevel(false);
-    EXPECT_FALSE(g_Editor.LoadLevel(Folder()));
-    EXPECT_TRUE(Blocks().empty());
-    g_Editor.m_LevelIndex = 4;
+TEST_F(EditorFiles, AFileItCannotReadIsToldAndNothingOfItIsTakenSoF8CannotWriteOverIt) {
+    std::vector<uint8_t> tooManyBlocks = ::WriteLevel(Level(10, 10, {{0, 0}}));
+    tooManyBlocks[12] = 0x41;  // N = 8001
+    tooManyBlocks[13] = 0x1F;
+    LevelRecord badStyle = Level(10, 10, {{0, 0}});
+    badStyle.blocks[0].style = 400;
+    LevelRecord outside = Level(10, 10, {{0, 0}});
+    outside.blocks[0].style = 74;  // two cells wide
+    outside.blocks[0].column = 19;
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& relative)> write;
+    };
+    const auto bytes = [this](std::vector<uint8_t> b) {
+        return [this, b](const std::string& relative) { folder.WriteBytes(relative, b); };
+    };
+    const Case cases[] = {
+        {"three bytes", bytes({1, 2, 3})},
+        {"more blocks than the grid holds", bytes(tooManyBlocks)},
+        {"a style beyond the table", bytes(::WriteLevel(badStyle))},
+        {"a block running outside the grid", bytes(::WriteLevel(outside))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder.Root() / "levels");
+        WriteLevel(1, Level(11, 12, {{0, 0}, {3, 4}}));
+        c.write("levels/level_2.bbl");
+        const auto badBefore = FileBytes("levels/level_2.bbl");
+        // Stepping onto it from a loaded level: that level stays, with its own file.
+        g_Editor.m_LevelIndex = 0;
+        g_Editor.NewLevel(false);
+        ASSERT_EQ(g_Editor.m_FileName, "level_1.bbl");
+        boxes.clear();
+        Press(KEY_F6);
+        EXPECT_EQ(g_Editor.m_LevelIndex, 1);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "Could't load the level");
+        EXPECT_EQ(boxes[0].caption, "Zephyrlode 2 Orvane");
+        EXPECT_EQ(boxes[0].icon, os::MessageBoxIcon::Error);
+        EXPECT_EQ(g_Editor.m_FileName, "level_1.bbl");
+        EXPECT_EQ(g_Editor.m_Columns, 11);
+        EXPECT_EQ(g_Editor.m_Rows, 12);
+        EXPECT_EQ(Blocks().size(), 2u);
+        EXPECT_TRUE(EditorGridHolds());
+        Press(KEY_F8);
+        // Entering the editor on it: an empty field without a name; F8 makes a new file.
+        g_Editor.m_LevelIndex = 1;
+        g_Editor.NewLevel(false);
+        EXPECT_TRUE(g_Editor.m_FileName.empty());
+        EXPECT_TRUE(Blocks().empty());
+        Press(KEY_ENTER);
+        Press(KEY_F8);
+        EXPECT_EQ(g_Editor.m_FileName, "level_3.bbl");
+        EXPECT_EQ(FileBytes("levels/level_2.bbl"), badBefore) << "never written over";
+    }
+    // No file at the place: an empty field and no name, without a message.
+    boxes.clear();
+    g_Editor.m_LevelIndex = 9;
     EXPECT_FALSE(g_Editor.LoadLevel(Folder()));
     EXPECT_TRUE(g_Editor.m_FileName.empty());
+    EXPECT_TRUE(Blocks().empty());
+    EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(g_Editor.CountLevelFiles("nowhere\\"), 0);
+}
+
+TEST_F(EditorFiles, TheEditorsReaderTakesACellAbove19AsCell0) {
+    struct Case {
+        uint32_t column, row, layer;
+        std::array<float, 3> cell;
+    } cases[] = {{20, 0, 0, {0, 0, 0}},
+                 {4, 4294967295u, 7, {4, 0, 7}},
+                 {19, 19, 19, {19, 19, 19}},
+                 {100, 20, 1000, {0, 0, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.column << " " << c.row << " " << c.layer);
+        LevelRecord record = Level(20, 20, {{0, 0}});
+        record.layers = 20;
+        record.blocks[0].column = c.column;
+        record.blocks[0].row = c.row;
+        record.blocks[0].layer = c.layer;
+        WriteLevel(1, record);
+        boxes.clear();
+        g_Editor.m_LevelIndex = 0;
+        ASSERT_TRUE(g_Editor.LoadLevel(Folder()));
+        EXPECT_TRUE(boxes.empty());
+        ASSERT_EQ(Blocks().size(), 1u);
+        EXPECT_EQ(Blocks()[0]->m_Cell[0], c.cell[0]);
+        EXPECT_EQ(Blocks()[0]->m_Cell[1], c.cell[1]);
+        EXPECT_EQ(Blocks()[0]->m_Cell[2], c.cell[2]);
+        EXPECT_TRUE(EditorGridHolds());
+    }
 }
 
 TEST_F(EditorFiles, FailedSaveShowsTheMessageAndChangesNothing) {

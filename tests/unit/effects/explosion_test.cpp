@@ -29,8 +29,8 @@ const std::map<std::string, int> kSectionIndex = {
 
 std::string DistinctSettings() {
     std::string text;
-    for (const auto& [name, j] : kSectionIndex) {
-        auto v = [j](int base) { return std::to_string(base + j); };
+    for (const auto& [name, index] : kSectionIndex) {
+        auto v = [j = index](int base) { return std::to_string(base + j); };
         text += "[" + name + "]\nnumber=" + v(10) + "\nspeed_1=" + v(100) + "\nspeed_2=" + v(200) +
                 "\nstart_size=" + v(30) + "\nend_size=" + v(40) + "\ntime_live=" + v(50) +
                 "\ngravity=" + v(60) + "\nscale=" + v(70) + "\nk_1=" + v(80) + "\nk_2=" + v(90) +

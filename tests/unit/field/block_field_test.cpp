@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "field/block_field.h"
 #include "field/block_style.h"
 #include "field/field.h"
+#include "framework/audio.h"
+#include "platform/audio/recording_audio_backend.h"
+#include "platform/window/window.h"
+#include "support/os_support.h"
 #include "unit/field/grid_invariant.h"
 
 namespace {
@@ -51,8 +58,28 @@ protected:
     void SetUp() override {
         g_FieldObject.Construct();
         g_Field.LayoutFromSize(10, 10);
+        g_AudioObject.Construct();
+        window.CreateHeadless(1024, 768);
+        g_Audio.SetBackend(audio);
+        g_Audio.Init(window);
+        audio->ClearCalls();
     }
-    void TearDown() override { g_FieldObject.Destroy(); }
+    void TearDown() override {
+        g_AudioObject.Destroy();
+        g_FieldObject.Destroy();
+    }
+
+    // How often a sound was asked for since the set-up.
+    int SoundsPlayed(int slot) const {
+        const auto& calls = audio->Calls();
+        return static_cast<int>(
+            std::count(calls.begin(), calls.end(), "PlaySound " + std::to_string(slot)));
+    }
+
+    testsupport::ScopedMessageBoxSink sink{[](const os::MessageBoxCall&) {}};  // no music
+    platform::Window window;
+    std::shared_ptr<platform::RecordingAudioBackend> audio =
+        std::make_shared<platform::RecordingAudioBackend>();
 
     // A block of a style at a cell, placed and counted in the grid as the level reader does.
     CBlock* Place(int style, float column, float row, float layer) {
@@ -231,6 +258,7 @@ struct SwitchCase {
     const char* name;
     std::vector<SwitchSetup> switches;  // switches[0] is s
     std::vector<Float3> moves;          // m_Move of each switch afterwards
+    int releaseSounds;                  // sound 18: once a release, a pair once for both
 };
 
 class SwitchPropagation : public BlockFieldTest,
@@ -249,6 +277,7 @@ TEST_P(SwitchPropagation, ReleasesTheRightSwitches) {
     ASSERT_EQ(blocks.size(), c.moves.size());
     for (std::size_t i = 0; i < blocks.size(); ++i)
         EXPECT_EQ(blocks[i]->m_Move, c.moves[i]) << "switch " << i;
+    EXPECT_EQ(SoundsPlayed(18), c.releaseSounds);
     EXPECT_TRUE(GridMatchesBlocks(field)) << "the link moves nothing in the grid";
 }
 
@@ -258,27 +287,36 @@ constexpr Float3 kRight{1, 0, 0};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SwitchPropagation,
-    ::testing::Values(SwitchCase{"alone_slides_out", {{83, 2, 3, true, 50}}, {kLeft}},
+    ::testing::Values(SwitchCase{"alone_slides_out", {{83, 2, 3, true, 50}}, {kLeft}, 1},
                       SwitchCase{"same_style_neighbour_does_not_hold_it",
                                  {{84, 2, 3, true, 50}, {84, 5, 3, true, 50}},
-                                 {kRight, kStays}},
+                                 {kRight, kStays},
+                                 1},
                       SwitchCase{"waits_for_an_opposite_switch_that_is_off",
                                  {{83, 2, 3, true, 50}, {84, 5, 3, false, 50}},
-                                 {kStays, kStays}},
+                                 {kStays, kStays},
+                                 0},
                       SwitchCase{"leaves_with_an_opposite_switch_that_is_on",
                                  {{83, 2, 3, true, 50}, {84, 5, 3, true, 50}},
-                                 {kLeft, kRight}},
+                                 {kLeft, kRight},
+                                 1},
                       SwitchCase{"other_rows_do_not_count",
                                  {{83, 2, 3, true, 50}, {84, 5, 4, false, 50}},
-                                 {kLeft, kStays}},
+                                 {kLeft, kStays},
+                                 1},
                       SwitchCase{
-                          "destroyed_alone_does_not_slide", {{83, 2, 3, false, 0}}, {kStays}},
+                          "destroyed_alone_does_not_slide", {{83, 2, 3, false, 0}}, {kStays}, 0},
                       SwitchCase{"destroyed_releases_switched_on_opposites",
                                  {{83, 2, 3, false, 0},
                                   {84, 5, 3, true, 50},
                                   {84, 7, 3, false, 50},
                                   {83, 8, 3, true, 50}},
-                                 {kStays, kRight, kStays, kStays}}),
+                                 {kStays, kRight, kStays, kStays},
+                                 1},
+                      SwitchCase{"destroyed_releases_each_opposite_with_its_own_sound",
+                                 {{83, 2, 3, false, 0}, {84, 5, 3, true, 50}, {84, 7, 3, true, 50}},
+                                 {kStays, kRight, kRight},
+                                 2}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

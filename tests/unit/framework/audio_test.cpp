@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -97,17 +98,45 @@ TEST_F(AudioTest, SoundReadingStopsAtTheFirstMissingKey) {
     EXPECT_TRUE(boxes.empty()) << "nor does playing an unlisted slot complain";
 }
 
-TEST_F(AudioTest, ABadSoundLeavesItsSlotEmptyAndTheLaterOnesStillLoad) {
-    backend->FailLoadOf("s2.wav");
-    EXPECT_FALSE(g_Audio.Init(window));
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Can't load stream 1. (3)");
-    EXPECT_EQ(boxes[0].caption, "Zephyrlode 2 Orvane");
-    EXPECT_EQ(boxes[0].icon, os::MessageBoxIcon::Error);
-    EXPECT_FALSE(backend->SlotLoaded(1));
-    EXPECT_TRUE(backend->SlotLoaded(2));
-    EXPECT_TRUE(backend->SlotLoaded(39));
-    EXPECT_TRUE(g_Audio.Play(39, false, true));
+TEST_F(AudioTest, SoundsThatFailAreToldInOneMessageAndTheOthersStillLoad) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> failing;  // file-name suffixes that do not load
+        std::vector<int> failedSlots;
+    };
+    std::vector<int> everySlot;
+    for (int slot = 0; slot < 40; ++slot)
+        everySlot.push_back(slot);
+    const Case cases[] = {
+        {"one bad file", {"s2.wav"}, {1}},
+        {"three bad files", {"s1.wav", "s17.wav", "s40.wav"}, {0, 16, 39}},
+        {"no sounds folder", {".wav"}, everySlot},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        backend = std::make_shared<platform::RecordingAudioBackend>();
+        for (const std::string& suffix : c.failing)
+            backend->FailLoadOf(suffix);
+        g_Audio.SetBackend(backend);
+        EXPECT_FALSE(g_Audio.Init(window));
+        ASSERT_EQ(boxes.size(), 1u) << "one message for all of them";
+        std::string expected = "Can't load the sounds:";
+        for (int slot : c.failedSlots) {
+            expected += "\naudio/sounds/s" + std::to_string(slot + 1) + ".wav: Can't load stream " +
+                        std::to_string(slot) + ". (3)";
+        }
+        EXPECT_EQ(boxes[0].text, expected);
+        EXPECT_EQ(boxes[0].caption, "Zephyrlode 2 Orvane");
+        EXPECT_EQ(boxes[0].icon, os::MessageBoxIcon::Error);
+        for (int slot = 0; slot < 40; ++slot) {
+            const bool failed =
+                std::find(c.failedSlots.begin(), c.failedSlots.end(), slot) != c.failedSlots.end();
+            EXPECT_EQ(backend->SlotLoaded(slot), !failed) << slot;
+        }
+        EXPECT_EQ(g_Audio.Play(39, false, true), c.failedSlots.back() != 39);
+        g_Audio.Shutdown();
+    }
 }
 
 TEST_F(AudioTest, ABadMusicFileIsToldAndTheSoundsStillPlay) {

@@ -190,6 +190,7 @@ TEST_F(AppDeviceTest, DisplayChangeResetsTheDeviceToTheNewMode) {
 TEST_F(AppDeviceTest, LoadingScreenLayout) {
     app.m_bWindowed = true;
     ASSERT_EQ(app.CreateHeadless(false), S_OK);
+    Recorder().KeepGeometry(true);  // the headless device keeps no vertices unless asked
     Device& d = *app.m_pDevice;
     auto make = [&d](uint32_t w, uint32_t h) {
         return d.CreateTexture(w, h, 1, 0, Format::A8R8G8B8, Pool::Managed);

@@ -271,6 +271,28 @@ TEST_F(MeshListTest, MeshesAndTheirTexturesAreFoundInTheWorkingDirectory) {
     EXPECT_EQ(draws[0].state.textures[0], nullptr) << "the mesh binds no texture itself";
 }
 
+TEST_F(MeshListTest, AGameFolderDeepInTheFileSystemLoadsItsMeshes) {
+    // Depths on both sides of Windows' 260-character limit, and near the system's own.
+    for (const std::size_t depth : {100u, 300u, 1000u, 3000u}) {
+        SCOPED_TRACE(depth);
+        const std::filesystem::path base = std::filesystem::current_path();
+        std::filesystem::path deep = base;
+        while (deep.string().size() < depth)
+            deep /= std::string(40, 'd');
+        std::filesystem::create_directories(deep / "graphics");
+        std::filesystem::current_path(deep);
+        WriteFile("graphics/tri.x", meshtest::kTriangle);
+        list.DestroyAll();
+        const std::vector<std::string> files{"graphics\\tri.x"};
+        EXPECT_TRUE(list.LoadFiles(files, "Could't load the block meshes"));
+        EXPECT_EQ(Draw(0, 0).size(), 1u);
+        std::string path;
+        EXPECT_EQ(FindMediaFile(path, kMaxPath, "graphics\\tri.x"), S_OK);
+        EXPECT_EQ(path, (deep / "graphics/tri.x").string());
+        std::filesystem::current_path(base);
+    }
+}
+
 TEST(MediaFile, SearchAndBoundedCopy) {
     meshtest::ScratchDirectory scratch("MediaFileSearch");
     WriteFile("sub/a.x", "x");

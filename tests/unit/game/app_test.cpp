@@ -12,6 +12,7 @@
 #include "framework/audio.h"
 #include "framework/input.h"
 #include "game/game_app.h"
+#include "game/overlays.h"
 #include "game/startup_trace.h"
 #include "game/static_objects.h"
 #include "platform/audio/recording_audio_backend.h"
@@ -40,6 +41,7 @@ protected:
     }
     void TearDown() override {
         game::DestroyStaticObjects();
+        SetOverlayScene(DefaultOverlayScene());
         game::SetStepListener(nullptr);
         os::SetMessageBoxSink(previousSink);
         os::SetClockSource(previousClock);
@@ -170,6 +172,12 @@ TEST_F(AppTest, WindowMessagesKeepTheActiveFlag) {
          {MessageType::Size, platform::kSizeMinimized, 0, 0},
          false,
          GAME_STATE_MENU},
+        {"minimised in the editor",
+         false,
+         GAME_STATE_EDITOR,
+         {MessageType::Size, platform::kSizeMinimized, 0, 0},
+         false,
+         GAME_STATE_EDITOR},
         {"restored",
          false,
          GAME_STATE_PAUSED,
@@ -203,10 +211,15 @@ TEST_F(AppTest, WindowMessagesKeepTheActiveFlag) {
         const bool deactivate = c.message.type == MessageType::Activate &&
                                 c.message.wParam == platform::kActivateInactive;
         g_GameApp.m_bActive = minimise || deactivate;  // the others start inactive
+        g_Input.SetMouseExclusive(c.state == GAME_STATE_PLAYING || c.state == GAME_STATE_EDITOR);
         clock.Advance(1.0);
         g_GameApp.HandleWindowMessage(c.message);
         EXPECT_EQ(g_GameApp.m_bActive, c.activeAfter) << c.what;
         EXPECT_EQ(g_GameApp.m_GameState, c.stateAfter) << c.what;
+        // A minimised game gives the mouse back in every state; the next poll takes it again.
+        EXPECT_EQ(g_Input.IsMouseAcquired(), !minimise) << c.what;
+        g_Input.PollMouse();
+        EXPECT_TRUE(g_Input.IsMouseAcquired()) << c.what;
         if (!minimise && !deactivate) {
             EXPECT_FLOAT_EQ(g_GameApp.m_PrevTime, static_cast<float>(clock.Seconds()))
                 << c.what << ": the frame timing restarts";
@@ -328,6 +341,202 @@ TEST_F(AppTest, BallsCastShadowsBesideTheBonuses) {
     EXPECT_EQ(shadowDraws(), none + 2) << "one shadow a ball in play";
     g_BallSet.m_Balls.head->element->m_InPlay = 0;
     EXPECT_EQ(shadowDraws(), none + 1) << "a lost ball casts none";
+}
+
+}  // namespace
+
+#include "field/game_files.h"
+#include "game/overlays.h"
+#include "game/scene_camera.h"
+#include "machine/machine.h"
+#include "support/matrix_support.h"
+
+namespace {
+
+TEST_F(AppTest, TheGameInstallsEveryPictureOfTheOverlays) {
+    ASSERT_TRUE(StartHeadless());
+    const COverlayScene& scene = OverlayScene();
+    const struct {
+        const char* what;
+        bool installed;
+    } calls[] = {
+        {"setCamera", static_cast<bool>(scene.setCamera)},
+        {"setSceneAngles", static_cast<bool>(scene.setSceneAngles)},
+        {"cameraDistance", static_cast<bool>(scene.cameraDistance)},
+        {"updateShowcaseBonuses", static_cast<bool>(scene.updateShowcaseBonuses)},
+        {"renderShowcaseBonus", static_cast<bool>(scene.renderShowcaseBonus)},
+        {"renderObjectModel", static_cast<bool>(scene.renderObjectModel)},
+        {"renderHelpSamples", static_cast<bool>(scene.renderHelpSamples)},
+        {"updateDemoMixers", static_cast<bool>(scene.updateDemoMixers)},
+        {"drawDemoMixers", static_cast<bool>(scene.drawDemoMixers)},
+    };
+    for (const auto& c : calls)
+        EXPECT_TRUE(c.installed) << c.what << " is left empty";
+
+    // And they draw the game's models: every picture page and the menu sky issue 3D draws.
+    auto* device = dynamic_cast<gfx::RecordingDevice*>(g_GameApp.m_pDevice);
+    ASSERT_NE(device, nullptr);
+    g_GameApp.m_GameState = GAME_STATE_MENU;
+    for (OverlayScreen page :
+         {OverlayScreen::HelpBonuses1, OverlayScreen::HelpBonuses2, OverlayScreen::HelpBonuses3,
+          OverlayScreen::HelpFeatures, OverlayScreen::HelpBlocks}) {
+        device->ClearRecording();
+        device->BeginScene();
+        DrawScreenPictures(0.1f, page);
+        device->EndScene();
+        EXPECT_FALSE(device->Draws().empty()) << "help page " << static_cast<int>(page);
+    }
+}
+
+struct ControlCase {
+    const char* what;
+    bool settingsFile;
+    int32_t keySlider, mouseSlider;
+    float keySpeed, mouseFactor;
+};
+
+TEST_F(AppTest, SavedSlidersSetTheMachinesControlsAtStartUp) {
+    const ControlCase cases[] = {
+        {"no settings file: the machine's own values", false, 0, 0, 200.0f, 0.5f},
+        {"both sliders at 100", true, 100, 100, 300.0f, 1.0f},
+        {"both sliders at 0", true, 0, 0, 100.0f, 0.2f},
+        {"keys 25, mouse 50", true, 25, 50, 150.0f, 0.6f},
+    };
+    const fs::path settings = home / "Morvek" / "Zephyrlode2 Orvane";
+    for (const ControlCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(home);
+        if (c.settingsFile) {
+            fs::create_directories(settings);
+            g_GameApp.m_SettingsFolder = settings.string() + "/";
+            g_Machine.m_KeySlider = c.keySlider;
+            g_Machine.m_MouseSlider = c.mouseSlider;
+            ASSERT_TRUE(g_GameFiles.SaveSettings("config.cf4"));
+        }
+        game::DestroyStaticObjects();
+        game::ConstructStaticObjects();
+        g_Audio.SetBackend(audio);
+        ASSERT_TRUE(StartHeadless());
+        EXPECT_FLOAT_EQ(g_Machine.m_KeySpeed, c.keySpeed);
+        EXPECT_FLOAT_EQ(g_Machine.m_MouseSensitivity, c.mouseFactor);
+        g_GameApp.Shutdown();
+        game::DestroyStaticObjects();
+        game::ConstructStaticObjects();
+        g_Audio.SetBackend(audio);
+    }
+}
+
+TEST_F(AppTest, TheSuperShotShakesTheDrawnView) {
+    using namespace testsupport::matrices;
+    ASSERT_TRUE(StartHeadless());
+    auto* device = dynamic_cast<gfx::RecordingDevice*>(g_GameApp.m_pDevice);
+    ASSERT_NE(device, nullptr);
+    g_GameApp.m_GameState = GAME_STATE_PLAYING;
+    const auto drawnView = [&] {
+        device->ClearRecording();
+        g_GameApp.m_FrameTime = 0.0f;  // the shake stands still in a step of 0
+        g_GameApp.RunFrame();
+        EXPECT_FALSE(device->Draws().empty());
+        return device->Draws().empty()
+                   ? math::Matrix{}
+                   : device->Draws().front().state.Transform(gfx::TransformType::View);
+    };
+    g_Machine.m_ShakeCount = 0;
+    const math::Matrix still = drawnView();
+    for (float s : {0.04f, -0.03f}) {
+        SCOPED_TRACE(s);
+        g_Machine.m_ShakeCount = 3;
+        g_Machine.m_Shake = s;
+        const math::Matrix shaken = drawnView();
+        ASSERT_EQ(g_Machine.m_Shake, s);
+        // Eye and look-at point move together by (0.2 s, 1.5 s, 0.4 s).
+        const math::Matrix expected = Tr(-0.2f * s, -1.5f * s, -0.4f * s) * still;
+        for (int i = 0; i < 16; ++i)
+            EXPECT_NEAR(shaken.data()[i], expected.data()[i], 1e-5f) << "element " << i;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AppTest, TheFullRestoreClonesEveryModelListOnceBehindTheLoadingSteps) {
+    ASSERT_TRUE(StartHeadless());
+    g_BallSet.AddBall(0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, false);
+    g_BallSet.m_Material = field::Material{};
+    steps.clear();
+    g_GameApp.RestoreAll();
+    std::vector<std::string> restore;
+    for (const std::string& step : steps)
+        if (step.rfind("clone ", 0) == 0 || step.rfind("loading step", 0) == 0 ||
+            step == "ball set after reset")
+            restore.push_back(step);
+    EXPECT_EQ(restore, (std::vector<std::string>{
+                           "clone block meshes", "loading step 7", "ball set after reset",
+                           "clone machine models", "loading step 8", "clone bonus models",
+                           "loading step 9", "clone showcase bonus models", "clone mixer models",
+                           "loading step 10", "clone demo mixer models"}));
+    EXPECT_FLOAT_EQ(g_BallSet.m_Material.power, 100.0f) << "the ball material is set again";
+    EXPECT_TRUE(g_GameApp.m_bActive);
+}
+
+}  // namespace
+
+#include <cstdlib>
+#include <fstream>
+
+#include "framework/texture_font.h"
+#include "menus/menu_actions.h"
+
+namespace {
+
+// Fontconfig with a configuration that names no font folder finds no font at all.
+class NoSystemFonts {
+public:
+    explicit NoSystemFonts(const fs::path& folder) {
+        fs::create_directories(folder);
+        m_Config = folder / "fonts.conf";
+        std::ofstream(m_Config) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+        const char* previous = std::getenv("FONTCONFIG_FILE");
+        if (previous != nullptr) m_Previous = previous;
+        ::setenv("FONTCONFIG_FILE", m_Config.c_str(), 1);
+    }
+    ~NoSystemFonts() {
+        if (m_Previous.empty())
+            ::unsetenv("FONTCONFIG_FILE");
+        else
+            ::setenv("FONTCONFIG_FILE", m_Previous.c_str(), 1);
+    }
+    NoSystemFonts(const NoSystemFonts&) = delete;
+    NoSystemFonts& operator=(const NoSystemFonts&) = delete;
+
+private:
+    fs::path m_Config;
+    std::string m_Previous;
+};
+
+TEST_F(AppTest, WithoutAUsableFontTheGameRunsAndOnlyTheEditorsHelpTextIsMissing) {
+    const NoSystemFonts noFonts(home / "fontconfig");
+    ASSERT_TRUE(StartHeadless()) << "the game starts";
+    EXPECT_EQ(g_pTextFont, nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Could't create the text font"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("help text"), std::string::npos) << boxes[0];
+    // The menu, the editor and a full restore run without it, and say nothing more.
+    for (int i = 0; i < 12; ++i) {
+        clock.Advance(0.1);
+        g_GameApp.RunIdlePass();
+    }
+    EXPECT_EQ(g_GameApp.m_GameState, GAME_STATE_MENU);
+    EnterLevelEditor();
+    for (int i = 0; i < 3; ++i) {
+        clock.Advance(0.05);
+        g_GameApp.RunIdlePass();
+    }
+    EXPECT_EQ(g_GameApp.m_GameState, GAME_STATE_EDITOR);
+    g_GameApp.RestoreAll();
+    g_GameApp.RunIdlePass();
+    EXPECT_EQ(boxes.size(), 1u) << "told once";
 }
 
 }  // namespace

@@ -180,6 +180,24 @@ TEST_F(GameFlow, LevelStartLoadsTheLevelAndStartsAnIntroFlightOfKindTwoOrThree) 
     EXPECT_EQ(MessageKeys(), (std::vector<std::string>{"1/0", "-1/0"}));
 }
 
+TEST_F(GameFlow, EveryLevelLoadSwitchesTheTuneAndAMissingLevelDoesNot) {
+    const auto tuneMoves = [&] {
+        std::vector<std::string> moves;
+        for (const std::string& call : audio->Calls())
+            if (call.rfind("SetMusicOrder", 0) == 0) moves.push_back(call);
+        return moves;
+    };
+    audio->ClearCalls();
+    g_GameApp.m_GameState = GAME_STATE_MENU;
+    g_GameProgress.m_Level = 1;
+    g_GameProgress.StartLevel();  // level 1
+    g_GameProgress.StartLevel();  // level 2, from play
+    EXPECT_EQ(tuneMoves(), (std::vector<std::string>{"SetMusicOrder 20", "SetMusicOrder 0"}));
+    g_GameProgress.StartLevel();  // there is no level 3: the pack is finished
+    EXPECT_EQ(tuneMoves().size(), 2u) << "nothing was loaded";
+    EXPECT_EQ(g_GameApp.m_GameState, GAME_STATE_MENU);
+}
+
 struct StartCase {
     const char* what;
     int state;

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <functional>
+#include <limits>
 
 #include "menus/high_scores.h"
 #include "menus/settings_file.h"
+#include "platform/os/ini_file.h"
 
 namespace {
 
@@ -47,7 +51,7 @@ TEST(SettingsFile, RoundTripKeepsEveryField) {
     EXPECT_EQ(back.keySlider, 100);
     EXPECT_EQ(back.musicVolume, 0);
     EXPECT_EQ(back.soundVolume, 100);
-    EXPECT_EQ(back.currentProfile, 255) << "read back as 255, not -1";
+    EXPECT_EQ(back.currentProfile, -1) << "255 names no record in use: no profile";
     EXPECT_STREQ(back.profiles[0].name.data(), "TwelveLetter");
     EXPECT_EQ(back.profiles[0].currentLevel, s.profiles[0].currentLevel);
     EXPECT_EQ(back.profiles[0].bestLevel, s.profiles[0].bestLevel);
@@ -56,6 +60,102 @@ TEST(SettingsFile, RoundTripKeepsEveryField) {
     EXPECT_EQ(back.profiles[0].savedSuperCharge, 3);
     EXPECT_STREQ(back.profiles[2].name.data(), s.profiles[2].name.data());
     EXPECT_EQ(back.lastProfile, 2) << "the last record with a current level";
+}
+
+TEST(SettingsFile, EveryValueIsClampedIntoTheRangeTheGameComputesWith) {
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    struct Case {
+        const char* field;
+        std::function<void(CProfile&, int32_t)> set;
+        std::function<int32_t(const CProfile&)> get;
+        int32_t stored;
+        int32_t read;
+    };
+    const auto savedLevel = [](CProfile& p, int32_t v) { p.savedLevel = v; };
+    const auto getSavedLevel = [](const CProfile& p) { return p.savedLevel; };
+    const auto current = [](CProfile& p, int32_t v) { p.currentLevel[3] = v; };
+    const auto getCurrent = [](const CProfile& p) { return p.currentLevel[3]; };
+    const auto best = [](CProfile& p, int32_t v) { p.bestLevel[1] = v; };
+    const auto getBest = [](const CProfile& p) { return p.bestLevel[1]; };
+    const auto score = [](CProfile& p, int32_t v) { p.savedScore = v; };
+    const auto getScore = [](const CProfile& p) { return p.savedScore; };
+    const auto pack = [](CProfile& p, int32_t v) { p.savedPack = v; };
+    const auto getPack = [](const CProfile& p) { return p.savedPack; };
+    const auto lives = [](CProfile& p, int32_t v) { p.savedLives = v; };
+    const auto getLives = [](const CProfile& p) { return p.savedLives; };
+    const auto finished = [](CProfile& p, int32_t v) { p.packFinished[2] = v; };
+    const auto getFinished = [](const CProfile& p) { return p.packFinished[2]; };
+    const auto charge = [](CProfile& p, int32_t v) { p.savedSuperCharge = v; };
+    const auto getCharge = [](const CProfile& p) { return p.savedSuperCharge; };
+    const Case cases[] = {
+        {"saved level", savedLevel, getSavedLevel, kMin, 0},
+        {"saved level", savedLevel, getSavedLevel, kMax, 255},
+        {"saved level", savedLevel, getSavedLevel, 42, 42},
+        {"current level", current, getCurrent, kMin, 1},
+        {"current level", current, getCurrent, 0, 0},
+        {"best level", best, getBest, kMax, 255},
+        {"best level", best, getBest, -7, 1},
+        {"score -1 (marker word)", score, getScore, -1, -3},
+        {"score -2 (marker word)", score, getScore, -2, -3},
+        {"score 4294967293", score, getScore, -3, -3},
+        {"score", score, getScore, 123456, 123456},
+        {"pack", pack, getPack, kMin, 0},
+        {"pack", pack, getPack, 9, 3},
+        {"lives", lives, getLives, kMax, 255},
+        {"lives", lives, getLives, -1, 0},
+        {"finished", finished, getFinished, kMin, 1},
+        {"finished", finished, getFinished, 0, 0},
+        {"finished", finished, getFinished, 77, 1},
+        {"super-charge", charge, getCharge, kMin, 0},
+        {"super-charge", charge, getCharge, 4, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.field << " " << c.stored);
+        SettingsRecord s;
+        s.profiles[0].ResetProgress();
+        c.set(s.profiles[0], c.stored);
+        SettingsRecord back;
+        DecodeSettings(EncodeSettings(s), back);
+        EXPECT_EQ(c.get(back.profiles[0]), c.read);
+        EXPECT_EQ(back.lastProfile, 0) << "a record in use stays in use";
+    }
+    // The header's percentages.
+    std::vector<uint8_t> bytes = EncodeSettings(SettingsRecord{});
+    for (std::size_t i = 3; i <= 6; ++i)
+        bytes[i] = 250;
+    SettingsRecord back;
+    DecodeSettings(bytes, back);
+    EXPECT_EQ(back.keySlider, 100);
+    EXPECT_EQ(back.mouseSlider, 100);
+    EXPECT_EQ(back.musicVolume, 100);
+    EXPECT_EQ(back.soundVolume, 100);
+}
+
+TEST(SettingsFile, TheCurrentProfileMustNameARecordInUse) {
+    struct Case {
+        int records;
+        uint8_t stored;
+        int read;
+    } cases[] = {{0, 255, -1}, {0, 0, -1}, {2, 255, -1}, {2, 2, -1}, {2, 1, 1}, {2, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.records << " " << int{c.stored});
+        SettingsRecord s;
+        for (int r = 0; r < c.records; ++r)
+            s.profiles[static_cast<std::size_t>(r)].ResetProgress();
+        auto bytes = EncodeSettings(s);
+        bytes[7] = c.stored;
+        SettingsRecord back;
+        DecodeSettings(bytes, back);
+        EXPECT_EQ(back.currentProfile, c.read);
+        std::vector<uint8_t> old(kOldSettingsFileSize, 0);
+        old[7] = c.stored;
+        for (int r = 0; r < c.records; ++r)
+            old[8 + 64 * static_cast<std::size_t>(r) + 24] = 1;  // current level of pack 1
+        SettingsRecord oldBack;
+        DecodeOldSettings(old, oldBack);
+        EXPECT_EQ(oldBack.currentProfile, c.read) << "the older layout";
+    }
 }
 
 TEST(SettingsFile, ShortFileGivesZerosForWhatItLacks) {
@@ -149,6 +249,39 @@ TEST(HighScores, InsertionTable) {
             EXPECT_EQ(t.names[9], c.newEntry == 9 ? "" : "P8") << "the old tenth is dropped";
         }
     }
+}
+
+TEST(HighScores, ScoresStayBelowTheMarkerWords) {
+    struct Case {
+        uint32_t score;
+        const char* kept;
+    } cases[] = {{4294967295u, "4294967293"},
+                 {4294967294u, "4294967293"},
+                 {4294967293u, "4294967293"},
+                 {2147483648u, "2147483648"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score);
+        HighScoreTable t;
+        t.Read(TableFile({{"A", 500}, {"B", 400}}), c.score, "-");
+        ASSERT_EQ(t.newEntry, 0);
+        t.names[0] = "Max";
+        HighScoreTable back;
+        back.Read(t.Encode(), 0, "-");
+        EXPECT_EQ(back.names,
+                  (std::array<std::string, 10>{"Max", "A", "B", "-", "-", "-", "-", "-", "-", "-"}))
+            << "no entry is lost to a marker word";
+        EXPECT_EQ(static_cast<uint32_t>(os::ParseProfileInt(back.scores[0])),
+                  os::ParseProfileInt(c.kept));
+        EXPECT_EQ(back.scores[1], "500");
+    }
+    // A score text that reads as a marker word is written below it.
+    HighScoreTable t;
+    t.Read(std::nullopt, 0, "-");
+    t.scores[0] = "4294967295";
+    HighScoreTable back;
+    back.Read(t.Encode(), 0, "-");
+    EXPECT_EQ(back.scores[0], "-3");
+    EXPECT_EQ(back.names[1], "-");
 }
 
 TEST(HighScores, FewerEntriesThanTenDoNotTakeALowerScore) {

@@ -98,6 +98,40 @@ TEST_F(RecordingDeviceTest, DrawsNeedAScene) {
     EXPECT_EQ(device.BeginScene(), Result::InvalidCall);
 }
 
+TEST_F(RecordingDeviceTest, KeepingTheLastFrameOnlyForgetsEachFrameWhenTheNextBegins) {
+    device.KeepLastFrameOnly(true);
+    const auto frame = [this](int draws) {
+        device.Clear(ClearFlags::Target, 0, 1.0f, 0);
+        ASSERT_TRUE(Succeeded(device.BeginScene()));
+        for (int i = 0; i < draws; ++i)
+            Draw();
+        device.EndScene();
+        device.Present();
+    };
+    frame(3);
+    frame(2);
+    // The frame just presented stays readable, Present included; the counts go on.
+    ASSERT_EQ(device.Calls().size(), 6u);
+    EXPECT_EQ(device.Calls().front().kind, CallKind::Clear);
+    EXPECT_EQ(device.Calls().back().kind, CallKind::Present);
+    EXPECT_EQ(device.Calls()[2].index, 0u) << "draw indices start over with the frame";
+    EXPECT_EQ(device.Draws().size(), 2u);
+    EXPECT_EQ(device.Clears().size(), 1u);
+    EXPECT_EQ(device.PresentCount(), 2);
+    EXPECT_EQ(device.DrawCount(), 5u);
+    // A refused draw reaches no backend and is not counted.
+    device.SetFVF(Fvf::Xyz);
+    device.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, kTriangle, sizeof(V));
+    EXPECT_EQ(device.DrawCount(), 5u);
+    EXPECT_EQ(device.Draws().size(), 2u);
+    // Without the option everything since the last ClearRecording stays.
+    device.KeepLastFrameOnly(false);
+    frame(1);
+    frame(1);
+    EXPECT_EQ(device.Draws().size(), 4u);
+    EXPECT_EQ(device.PresentCount(), 4);
+}
+
 TEST_F(RecordingDeviceTest, DrawsOutsideTheBuffersAreRefused) {
     auto vb = device.CreateVertexBuffer(3 * sizeof(V), 0, Fvf::Xyz, Pool::Managed);
     auto ib = device.CreateIndexBuffer(6, 0, Format::Index16, Pool::Managed);

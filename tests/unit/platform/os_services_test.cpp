@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -69,6 +72,49 @@ TEST(Shell, OpensOnlyWebAddresses) {
     EXPECT_FALSE(os::IsWebAddress("http://"));
     EXPECT_FALSE(os::IsWebAddress("http://a b"));
     EXPECT_FALSE(os::ShellOpenUrl("javascript:alert(1)"));
+}
+
+// The opener's process is gone once it ends: it was waited for, so it is not left a zombie. The
+// game does not wait for it (a slow opener is still running when the call returns).
+TEST(Shell, TheOpenerIsReapedWhenItEnds) {
+    const fs::path dir = fs::temp_directory_path() / ("zl_opener_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const char* previousPath = std::getenv("PATH");
+    const std::string savedPath = previousPath != nullptr ? previousPath : "";
+    ::setenv("PATH", (dir.string() + ":" + savedPath).c_str(), 1);
+    for (const char* lasts : {"0", "0.5"}) {
+        SCOPED_TRACE(lasts);
+        const fs::path pidFile = dir / "pid", doneFile = dir / "done";
+        fs::remove(pidFile);
+        fs::remove(doneFile);
+        {
+            std::ofstream script(dir / "xdg-open");
+            script << "#!/bin/sh\necho $$ \"$1\" > " << pidFile << ".part && mv " << pidFile
+                   << ".part " << pidFile << "\nsleep " << lasts << "\ntouch " << doneFile << "\n";
+        }
+        fs::permissions(dir / "xdg-open", fs::perms::owner_all);
+        ASSERT_TRUE(os::ShellOpenUrl("https://example.org/game"));
+        if (std::string(lasts) != "0") {
+            EXPECT_FALSE(fs::exists(doneFile)) << "not waited for";
+        }
+        for (int i = 0; i < 500 && !fs::exists(pidFile); ++i)
+            ::usleep(10000);
+        pid_t pid = 0;
+        std::string url;
+        std::ifstream(pidFile) >> pid >> url;
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(url, "https://example.org/game") << "the address as one argument";
+        // A zombie still answers kill(pid, 0); a reaped process does not.
+        bool gone = false;
+        for (int i = 0; i < 1000 && !gone; ++i) {
+            gone = ::kill(pid, 0) != 0 && errno == ESRCH;
+            if (!gone) ::usleep(10000);
+        }
+        EXPECT_TRUE(gone) << "the opener was left a zombie";
+        EXPECT_TRUE(fs::exists(doneFile));
+    }
+    ::setenv("PATH", savedPath.c_str(), 1);
+    fs::remove_all(dir);
 }
 
 TEST(Shell, ReadsTheUrlLineOfAShortcut) {
