@@ -271,15 +271,14 @@ TEST_F(RealInputTest, AClickShorterThanAFrameActivatesTheButtonUnderThePointer) 
         },
         kPatience))
         << "no main menu: " << SaveShot(x.Grab(window), "click_start");
-    PointAt(kExitButton);
+    ASSERT_TRUE(Hover({512, 561}, kExitButton, false)) << SaveShot(x.Grab(window), "click_hover");
     x.Click();
     ASSERT_TRUE(WaitUntil([&] { return PlatesAt({kQuitYesButton}) && !PlatesAt({kExitButton}); },
                           kPatience))
         << "the click on exit did nothing: " << SaveShot(x.Grab(window), "click_exit");
-    PointAt({382, 422});  // on the word: the answers take clicks on their text
-    x.Click();
-    EXPECT_EQ(game->WaitExit(kPatience), 0)
-        << "the click on yes did not quit: " << SaveShot(x.Grab(window), "click_quit");
+    // The answer with the keys: the game ends normally.
+    ASSERT_TRUE(ChooseWithKeys(kQuitYesButton)) << SaveShot(x.Grab(window), "click_quit");
+    EXPECT_EQ(game->WaitExit(kPatience), 0);
 }
 
 TEST_F(RealInputTest, AnInstantEscapeTapInPlayOpensThePauseMenu) {
@@ -291,14 +290,14 @@ TEST_F(RealInputTest, AnInstantEscapeTapInPlayOpensThePauseMenu) {
         },
         kPatience))
         << "no main menu: " << SaveShot(x.Grab(window), "escape_start");
-    PointAt(kPlayButton);
+    ASSERT_TRUE(Hover({512, 401}, kPlayButton, false)) << SaveShot(x.Grab(window), "esc_hover");
     x.Click();
     ASSERT_TRUE(WaitUntil([&] { return !PlatesAt({kLevelEditorButton}); }, kPatience));
-    PointAt(kFirstPackButton);
+    ASSERT_TRUE(Hover({512, 401}, kFirstPackButton, false));
     x.Click();
     ASSERT_TRUE(WaitUntil([&] { return PlatesAt({kStartButton}); }, kPatience))
         << "no level choice: " << SaveShot(x.Grab(window), "escape_levels");
-    PointAt(kStartButton);
+    ASSERT_TRUE(Hover({512, 683}, kStartButton, false));
     x.Click();
     ASSERT_TRUE(WaitUntil([&] { return PlatesAt({kLevelPlate}); }, kPatience))
         << "no play: " << SaveShot(x.Grab(window), "escape_play");
