@@ -1,14 +1,19 @@
 // Frames per second of the playing scene (backdrop, floor, a ball and the blocks) with a full
 // 20 x 20 x 20 level of 8,000 blocks at 1024 x 768, on the recording device and on the GL
-// device (needs a display: run under scripts/with-display). Run from anywhere: the game folder
-// is found at the build's path.
+// device, and the GL frame of each pack's first level (median and 95th percentile frame
+// times). GL needs a display: run under scripts/with-display. Run from anywhere: the game
+// folder is found at the build's path.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "editor/editor.h"
 #include "effects/explosion_manager.h"
@@ -53,10 +58,11 @@ LevelRecord FullLevel() {
     return r;
 }
 
-// The game objects, the scene resources and the level on the given device.
+// The game objects, the scene resources and the level on the given device: the full level,
+// or the first level of the pack folder `pack` of the game folder.
 class FrameScene {
 public:
-    explicit FrameScene(gfx::Device* device) {
+    explicit FrameScene(gfx::Device* device, const std::string& pack = {}) {
         os::SetMessageBoxSink([](const os::MessageBoxCall&) {});
         m_PreviousDir = fs::current_path();
         fs::current_path(ZL_GAME_DIR);
@@ -68,8 +74,8 @@ public:
         fs::create_directories(m_Folder);
         CGameFiles::SaveLevelFile((m_Folder / "level_1.bbl").string(), FullLevel());
         g_GameBlockField.Clear();
-        m_Loaded = g_GameFiles.LoadLevel(m_Folder.string() + "/", 0) ==
-                   CGameFiles::LevelLoadResult::Loaded;
+        const std::string folder = pack.empty() ? m_Folder.string() : pack;
+        m_Loaded = g_GameFiles.LoadLevel(folder + "/", 0) == CGameFiles::LevelLoadResult::Loaded;
         int32_t intro = 0;
         SetIntroCameraPreset(INTRO_FLIGHT_BEHIND, g_GameProgress.m_BaseCameraDistance, intro);
         while (!StepIntroFlight(intro, g_GameProgress.m_BaseCameraDistance, 0.02f)) {
@@ -151,14 +157,64 @@ void BM_FullLevelFrameGl(benchmark::State& state) {
         state.SkipWithError("the level did not load");
         return;
     }
+    const uint64_t draws = device->GlDrawCount();
     for (auto _ : state) {
         scene.Frame();
         device->Present();
         device->Finish();
     }
     Report(state);
+    state.counters["gl_draws"] = benchmark::Counter(
+        static_cast<double>(device->GlDrawCount() - draws), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FullLevelFrameGl)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The first level of pack 1..4, with the median and 95th percentile of the frame times.
+void BM_PackLevelFrameGl(benchmark::State& state) {
+    std::string error;
+    auto device = gfx::GlDevice::CreateOffscreen(1024, 768, &error);
+    if (!device) {
+        state.SkipWithError(("no GL device: " + error).c_str());
+        return;
+    }
+    FrameScene scene(device.get(), "LevelPack_" + std::to_string(state.range(0)));
+    if (!scene.Loaded()) {
+        state.SkipWithError("the level did not load");
+        return;
+    }
+    const uint64_t draws = device->GlDrawCount();
+    std::vector<double> frames;
+    const double cpuStart = ProcessCpuMs();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        scene.Frame();
+        device->Present();
+        device->Finish();
+        frames.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    Report(state);
+    state.counters["gl_draws"] = benchmark::Counter(
+        static_cast<double>(device->GlDrawCount() - draws), benchmark::Counter::kAvgIterations);
+    // The renderer's threads too: the work a frame costs, whatever else the machine runs.
+    state.counters["all_threads_cpu_ms"] =
+        (ProcessCpuMs() - cpuStart) / static_cast<double>(frames.size());
+    std::sort(frames.begin(), frames.end());
+    state.counters["median_ms"] = frames[frames.size() / 2];
+    state.counters["p95_ms"] = frames[std::min(frames.size() - 1, frames.size() * 95 / 100)];
+}
+BENCHMARK(BM_PackLevelFrameGl)
+    ->Unit(benchmark::kMillisecond)
+    ->DenseRange(1, 4)
+    ->MinTime(2.0)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -5,10 +5,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
+#include "platform/gfx/gl_draw_state.h"
 #include "platform/gfx/gl_drawable_size.h"
+#include "platform/gfx/gl_program.h"
 #include "platform/gfx/gl_shaders.h"
+#include "platform/gfx/gl_state_cache.h"
 #include "platform/gfx/picture_fit.h"
 
 namespace gfx {
@@ -16,6 +22,7 @@ namespace gfx {
 namespace {
 
 using gl::FixedUniforms;
+using gl::InstanceAttributes;
 
 SDL_Window* Sdl(void* w) {
     return static_cast<SDL_Window*>(w);
@@ -121,33 +128,6 @@ GLenum PrimitiveMode(PrimitiveType t) {
     return GL_TRIANGLES;
 }
 
-void CopyMatrix(float* dst, const Matrix& m) {
-    std::memcpy(dst, m.data(), sizeof(float) * 16);
-}
-
-void CopyColor(float* dst, const ColorValue& c) {
-    dst[0] = c.r;
-    dst[1] = c.g;
-    dst[2] = c.b;
-    dst[3] = c.a;
-}
-
-GLuint Compile(GLenum type, const char* source, std::string& log) {
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char buf[4096];
-        glGetShaderInfoLog(shader, sizeof buf, nullptr, buf);
-        log = buf;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 }  // namespace
 
 struct GlDevice::Impl {
@@ -157,8 +137,13 @@ struct GlDevice::Impl {
     std::shared_ptr<bool> contextAlive = std::make_shared<bool>(true);
     bool clipControl = false;
     bool anisotropy = false;
-    GLuint program = 0;
+    gl::StateCache gl;
+    // Program variants by their key's bits; 0 for one that did not build.
+    std::unordered_map<uint64_t, GLuint> programs;
     GLuint ubo = 0;
+    GLuint instanceVertices = 0;
+    // Points read the first instance's attributes for every point (their own instances).
+    bool instanceAttributesShared = false;
     GLuint vao = 0;
     GLuint sampler = 0;
     GLuint cornerBuffer = 0;
@@ -190,14 +175,49 @@ struct GlDevice::Impl {
     } raster;
     bool rasterValid = false;
 
+    // Draws are queued while the next one differs only in its matrices and material: then
+    // they go to GL as one instanced draw, in the order they came.
+    struct BatchKey {
+        uint64_t program = 0;
+        RasterKey raster;
+        const Texture* texture = nullptr;
+        uint64_t textureRevision = 0;
+        std::array<uint32_t, kSamplerStateCount> sampler{};
+        const VertexBuffer* vertexBuffer = nullptr;
+        uint64_t vertexRevision = 0;
+        uint32_t vertexByteOffset = 0, vertexCount = 0, fvf = 0, stride = 0;
+        const IndexBuffer* indexBuffer = nullptr;
+        uint64_t indexRevision = 0;
+        uint32_t indexByteOffset = 0, indexCount = 0, indexSize = 0;
+        PrimitiveType type = PrimitiveType::TriangleList;
+        bool operator==(const BatchKey&) const = default;
+    };
+    struct Batch {
+        BatchKey key;
+        FixedUniforms shared{};
+        // Further draws may join (their vertices stay where they are until the batch is drawn).
+        bool open = false;
+        int count = 0;
+        std::vector<InstanceAttributes> instances;
+        // The GL draw.
+        GLenum mode = GL_TRIANGLES;
+        bool points = false;
+        bool indexed = false;
+        GLenum indexType = GL_UNSIGNED_SHORT;
+        uintptr_t indexOffset = 0;
+    } batch;
+    bool batching = true;
+    uint64_t glDraws = 0;
+
     ~Impl() {
         if (context != nullptr) {
             SDL_GL_MakeCurrent(window, context);
-            GLuint buffers[] = {ubo, cornerBuffer, streamVertices, streamIndices};
-            glDeleteBuffers(4, buffers);
+            GLuint buffers[] = {ubo, instanceVertices, cornerBuffer, streamVertices, streamIndices};
+            glDeleteBuffers(5, buffers);
             glDeleteVertexArrays(1, &vao);
             glDeleteSamplers(1, &sampler);
-            glDeleteProgram(program);
+            for (const auto& [bits, program] : programs)
+                if (program != 0) glDeleteProgram(program);
             DestroyTargets();
             SDL_GL_DeleteContext(context);
             *contextAlive = false;
@@ -213,6 +233,7 @@ struct GlDevice::Impl {
         if (colorTarget != 0) glDeleteRenderbuffers(1, &colorTarget);
         if (depthTarget != 0) glDeleteRenderbuffers(1, &depthTarget);
         fbo = colorTarget = depthTarget = 0;
+        gl.Invalidate();
     }
 
     bool CreateTargets(uint32_t w, uint32_t h) {
@@ -241,6 +262,7 @@ struct GlDevice::Impl {
         glDepthMask(GL_TRUE);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        gl.Invalidate();
         return complete;
     }
 
@@ -251,6 +273,19 @@ struct GlDevice::Impl {
         glBindBuffer(GL_UNIFORM_BUFFER, ubo);
         glBufferData(GL_UNIFORM_BUFFER, sizeof(FixedUniforms), nullptr, GL_DYNAMIC_DRAW);
         glBindBufferBase(GL_UNIFORM_BUFFER, 0, ubo);
+        batch.instances.resize(kMaxBatchInstances);
+        // The instance attributes stay pointed at their buffer; each batch refills it.
+        glGenBuffers(1, &instanceVertices);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVertices);
+        const InstanceAttributes none{};
+        glBufferData(GL_ARRAY_BUFFER, sizeof none, &none, GL_STREAM_DRAW);
+        for (int i = 0; i < gl::kInstanceAttributeCount; ++i) {
+            const auto index = static_cast<GLuint>(gl::kFirstInstanceAttribute + i);
+            glEnableVertexAttribArray(index);
+            glVertexAttribPointer(index, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceAttributes),
+                                  reinterpret_cast<const void*>(uintptr_t{16} * i));
+            glVertexAttribDivisor(index, 1);
+        }
         glGenBuffers(1, &streamVertices);
         glGenBuffers(1, &streamIndices);
         glGenBuffers(1, &cornerBuffer);
@@ -259,31 +294,6 @@ struct GlDevice::Impl {
         glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
         glGenSamplers(1, &sampler);
         glBindSampler(0, sampler);
-
-        std::string log;
-        const GLuint vs = Compile(GL_VERTEX_SHADER, gl::kVertexShader, log);
-        const GLuint fs = vs != 0 ? Compile(GL_FRAGMENT_SHADER, gl::kFragmentShader, log) : 0;
-        if (vs == 0 || fs == 0) {
-            error = "the fixed-function shader does not compile: " + log;
-            return false;
-        }
-        program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint ok = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            char buf[4096];
-            glGetProgramInfoLog(program, sizeof buf, nullptr, buf);
-            error = std::string("the fixed-function shader does not link: ") + buf;
-            return false;
-        }
-        glUseProgram(program);
-        glUniformBlockBinding(program, glGetUniformBlockIndex(program, "Fixed"), 0);
-        glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
 
         clipControl = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
         if (clipControl) glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
@@ -294,7 +304,29 @@ struct GlDevice::Impl {
         glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        gl.Invalidate();
+
+        // The program of the default states proves the sources build here; the other
+        // variants are built when first drawn with.
+        gl::ShaderKey defaults;
+        defaults.lighting = true;
+        defaults.remapDepth = !clipControl;
+        const GLuint program = gl::BuildProgram(defaults, error);
+        if (program == 0) return false;
+        programs.emplace(defaults.Bits(), program);
         return true;
+    }
+
+    static constexpr int kMaxBatchInstances = 1024;
+
+    GLuint ProgramFor(const gl::ShaderKey& key) {
+        const uint64_t bits = key.Bits();
+        if (auto found = programs.find(bits); found != programs.end()) return found->second;
+        std::string error;
+        const GLuint program = gl::BuildProgram(key, error);
+        if (program == 0) std::fprintf(stderr, "zephyrlode2: %s\n", error.c_str());
+        programs.emplace(bits, program);
+        return program;
     }
 
     GLuint BufferFor(const Resource& resource, GLenum target, const std::vector<uint8_t>& data) {
@@ -308,7 +340,7 @@ struct GlDevice::Impl {
             mutableResource.backend = std::move(created);
             mutableResource.backendRevision = 0;
         }
-        glBindBuffer(target, gpu->name);
+        gl.BindBuffer(target, gpu->name);
         if (mutableResource.backendRevision != resource.Revision()) {
             glBufferData(target, static_cast<GLsizeiptr>(data.size()), data.data(),
                          GL_DYNAMIC_DRAW);
@@ -327,8 +359,7 @@ struct GlDevice::Impl {
             texture->backend = std::move(created);
             texture->backendRevision = 0;
         }
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, gpu->name);
+        gl.BindTexture(gpu->name);
         if (texture->backendRevision == texture->Revision()) return;
         const bool argb16 = texture->GetFormat() == Format::A4R4G4B4;
         for (uint32_t level = 0; level < texture->GetLevelCount(); ++level) {
@@ -393,7 +424,7 @@ struct GlDevice::Impl {
                                                                 static_cast<uintptr_t>(offset)));
             glVertexAttribDivisor(index, divisor);
         };
-        glBindBuffer(GL_ARRAY_BUFFER, key.buffer);
+        gl.BindBuffer(GL_ARRAY_BUFFER, key.buffer);
         pointer(0, l.position, l.rhw ? 4 : 3, GL_FLOAT, false);
         pointer(1, l.normal, 3, GL_FLOAT, false);
         pointer(2, l.pointSize, 1, GL_FLOAT, false);
@@ -401,7 +432,7 @@ struct GlDevice::Impl {
         pointer(4, l.specular, GL_BGRA, GL_UNSIGNED_BYTE, true);
         pointer(5, l.texCoord0, 2, GL_FLOAT, false);
         if (key.instanced) {
-            glBindBuffer(GL_ARRAY_BUFFER, cornerBuffer);
+            gl.BindBuffer(GL_ARRAY_BUFFER, cornerBuffer);
             glEnableVertexAttribArray(6);
             glVertexAttribPointer(6, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
             glVertexAttribDivisor(6, 0);
@@ -419,163 +450,199 @@ struct GlDevice::Impl {
 
     void ApplyRasterState(const DeviceState& s, bool points) {
         auto on = [&s](RenderState r) { return s.IsOn(r); };
-        if (on(RenderState::ZEnable)) {
-            glEnable(GL_DEPTH_TEST);
-            glDepthFunc(CompareFunc(s.Get(RenderState::ZFunc)));
-        } else {
-            glDisable(GL_DEPTH_TEST);
-        }
-        glDepthMask(on(RenderState::ZWriteEnable) ? GL_TRUE : GL_FALSE);
-        if (on(RenderState::AlphaBlendEnable)) {
-            glEnable(GL_BLEND);
-            glBlendFunc(BlendFactor(s.Get(RenderState::SrcBlend)),
-                        BlendFactor(s.Get(RenderState::DestBlend)));
-        } else {
-            glDisable(GL_BLEND);
-        }
+        gl.Enable(GL_DEPTH_TEST, on(RenderState::ZEnable));
+        if (on(RenderState::ZEnable)) gl.DepthFunc(CompareFunc(s.Get(RenderState::ZFunc)));
+        gl.DepthMask(on(RenderState::ZWriteEnable));
+        gl.Enable(GL_BLEND, on(RenderState::AlphaBlendEnable));
+        if (on(RenderState::AlphaBlendEnable))
+            gl.BlendFunc(BlendFactor(s.Get(RenderState::SrcBlend)),
+                         BlendFactor(s.Get(RenderState::DestBlend)));
         const auto cull = static_cast<Cull>(s.Get(RenderState::CullMode));
-        if (points || cull == Cull::None) {
-            glDisable(GL_CULL_FACE);
-        } else {
-            // The picture keeps Direct3D's orientation, so a face that appears clockwise is
-            // clockwise in GL's window coordinates too.
-            glEnable(GL_CULL_FACE);
-            glCullFace(GL_BACK);
-            glFrontFace(cull == Cull::CCW ? GL_CW : GL_CCW);
-        }
+        gl.Enable(GL_CULL_FACE, !points && cull != Cull::None);
+        // The picture keeps Direct3D's orientation, so a face that appears clockwise is
+        // clockwise in GL's window coordinates too (GL culls its back faces, the default).
+        if (!points && cull != Cull::None) gl.FrontFace(cull == Cull::CCW ? GL_CW : GL_CCW);
         const uint32_t mask = s.Get(RenderState::ColorWriteEnable);
-        glColorMask((mask & 1) ? GL_TRUE : GL_FALSE, (mask & 2) ? GL_TRUE : GL_FALSE,
-                    (mask & 4) ? GL_TRUE : GL_FALSE, (mask & 8) ? GL_TRUE : GL_FALSE);
+        gl.ColorMask({(mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0});
         const auto fill = static_cast<FillMode>(s.Get(RenderState::FillMode));
-        glPolygonMode(GL_FRONT_AND_BACK, points                        ? GL_FILL
-                                         : fill == FillMode::Point     ? GL_POINT
-                                         : fill == FillMode::Wireframe ? GL_LINE
-                                                                       : GL_FILL);
+        gl.PolygonMode(points                        ? GL_FILL
+                       : fill == FillMode::Point     ? GL_POINT
+                       : fill == FillMode::Wireframe ? GL_LINE
+                                                     : GL_FILL);
     }
 
     void SetViewport(const Viewport& vp, bool wholeTarget) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(static_cast<GLint>(vp.X), static_cast<GLint>(height - vp.Y - vp.Height),
-                  static_cast<GLsizei>(vp.Width), static_cast<GLsizei>(vp.Height));
+        gl.Enable(GL_SCISSOR_TEST, true);
+        const std::array<GLint, 4> area{
+            static_cast<GLint>(vp.X), static_cast<GLint>(height - vp.Y - vp.Height),
+            static_cast<GLsizei>(vp.Width), static_cast<GLsizei>(vp.Height)};
+        gl.Scissor(area);
         if (wholeTarget) {
-            glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
-            glDepthRange(0.0, 1.0);
+            gl.Viewport({0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height)});
+            gl.DepthRange(0.0f, 1.0f);
         } else {
-            glViewport(static_cast<GLint>(vp.X), static_cast<GLint>(height - vp.Y - vp.Height),
-                       static_cast<GLsizei>(vp.Width), static_cast<GLsizei>(vp.Height));
-            glDepthRange(vp.MinZ, vp.MaxZ);
+            gl.Viewport(area);
+            gl.DepthRange(vp.MinZ, vp.MaxZ);
         }
     }
 
-    void FillUniforms(const DeviceState& s, const DrawCall& call, const VertexLayout& layout,
-                      bool points, FixedUniforms& u) const {
-        std::memset(&u, 0, sizeof u);
-        const Matrix& world = s.Transform(TransformType::World);
-        const Matrix& view = s.Transform(TransformType::View);
-        const Matrix& proj = s.Transform(TransformType::Projection);
-        const Matrix worldView = world * view;
-        CopyMatrix(u.wvp, worldView * proj);
-        CopyMatrix(u.worldView, worldView);
-        Matrix inverse = math::MatrixIdentity();
-        math::MatrixInverse(&inverse, nullptr, &worldView);
-        Matrix normal;
-        math::MatrixTranspose(&normal, &inverse);
-        CopyMatrix(u.normalMatrix, normal);
-        CopyMatrix(u.texMatrix, s.Transform(TransformType::Texture0));
-        CopyColor(u.matDiffuse, s.material.Diffuse);
-        CopyColor(u.matAmbient, s.material.Ambient);
-        CopyColor(u.matSpecular, s.material.Specular);
-        CopyColor(u.matEmissive, s.material.Emissive);
-        u.misc[0] = s.material.Power;
-        u.misc[1] = clipControl ? 0.0f : 1.0f;
+    // Queues a draw: it joins the open batch when only its matrices and material differ,
+    // else the batch is drawn and a new one starts with this draw's state set up.
+    void Draw(const DeviceState& s, const DrawCall& call) {
+        const VertexLayout layout = LayoutOf(call.fvf);
+        const bool points = call.type == PrimitiveType::PointList;
+        const gl::ShaderKey shader = gl::MakeShaderKey(s, layout, points, !clipControl);
+        FixedUniforms shared;
+        gl::FillFixedUniforms(s, shader, width, height, shared);
 
-        const bool lighting = s.IsOn(RenderState::Lighting) && !layout.rhw;
-        u.light[0] = lighting ? 1 : 0;
-        u.light[2] = s.IsOn(RenderState::NormalizeNormals) ? 1 : 0;
-        u.light[3] = s.IsOn(RenderState::LocalViewer) ? 1 : 0;
-        for (int i = 0; i < kMaxLights; ++i) {
-            if (!s.lightEnabled[i] || !s.lightSet[i]) continue;
-            const Light& l = s.lights[i];
-            u.light[1] = 1;
-            CopyColor(u.lightDiffuse, l.Diffuse);
-            CopyColor(u.lightSpecular, l.Specular);
-            CopyColor(u.lightAmbient, l.Ambient);
-            if (l.Type == LightType::Directional) {
-                Vec3 d;
-                math::Vec3TransformNormal(&d, &l.Direction, &view);
-                d = math::Normalize(d);
-                u.lightPos[0] = -d.x;
-                u.lightPos[1] = -d.y;
-                u.lightPos[2] = -d.z;
-                u.lightPos[3] = 0.0f;
-                u.lightAtten[3] = 1e30f;
-            } else {
-                Vec3 p;
-                math::Vec3TransformCoord(&p, &l.Position, &view);
-                u.lightPos[0] = p.x;
-                u.lightPos[1] = p.y;
-                u.lightPos[2] = p.z;
-                u.lightPos[3] = 1.0f;
-                u.lightAtten[3] = l.Range;
-            }
-            u.lightAtten[0] = l.Attenuation0;
-            u.lightAtten[1] = l.Attenuation1;
-            u.lightAtten[2] = l.Attenuation2;
-            break;
+        BatchKey key;
+        key.program = shader.Bits();
+        key.raster = RasterKey{s.renderStates, points, layout.rhw, s.viewport};
+        if (Texture* texture = s.textures[0]) {
+            key.texture = texture;
+            key.textureRevision = texture->Revision();
+            key.sampler = s.samplerStates[0];
         }
-        CopyColor(u.globalAmbient, ColorValueFromArgb(s.Get(RenderState::Ambient)));
-        CopyColor(u.textureFactor, ColorValueFromArgb(s.Get(RenderState::TextureFactor)));
+        key.vertexBuffer = call.vertexBuffer;
+        key.vertexRevision = call.vertexBuffer != nullptr ? call.vertexBuffer->Revision() : 0;
+        key.vertexByteOffset = call.vertexByteOffset;
+        key.vertexCount = call.vertexCount;
+        key.fvf = call.fvf;
+        key.stride = call.stride;
+        key.indexBuffer = call.indexBuffer;
+        key.indexRevision = call.indexBuffer != nullptr ? call.indexBuffer->Revision() : 0;
+        key.indexByteOffset = call.indexByteOffset;
+        key.indexCount = call.indices != nullptr ? call.indexCount : 0;
+        key.indexSize = call.indexSize;
+        key.type = call.type;
 
-        // Material colour sources: a vertex colour only when the vertex has it.
-        auto source = [&](RenderState which) {
-            if (!s.IsOn(RenderState::ColorVertex)) return 0;
-            const auto src = static_cast<MaterialSource>(s.Get(which));
-            if (src == MaterialSource::Color1 && layout.diffuse >= 0) return 1;
-            if (src == MaterialSource::Color2 && layout.specular >= 0) return 2;
-            return 0;
-        };
-        u.sources[0] = source(RenderState::DiffuseMaterialSource);
-        u.sources[1] = source(RenderState::AmbientMaterialSource);
-        u.sources[2] = source(RenderState::SpecularMaterialSource);
-        u.sources[3] = source(RenderState::EmissiveMaterialSource);
+        if (batch.open && batch.count < kMaxBatchInstances && key == batch.key &&
+            std::memcmp(&shared, &batch.shared, sizeof shared) == 0) {
+            AddInstance(s, shader);
+            return;
+        }
+        Flush();
+        if (!Begin(s, call, layout, shader, shared)) return;
+        batch.key = key;
+        batch.shared = shared;
+        // Points are instanced already; memory draws leave nothing on the GPU to come back to.
+        batch.open = batching && !points && call.vertexBuffer != nullptr &&
+                     (call.indices == nullptr || call.indexBuffer != nullptr);
+        AddInstance(s, shader);
+        if (!batch.open) Flush();
+    }
 
-        u.geometry[0] = layout.rhw ? 1 : 0;
-        u.geometry[1] =
-            static_cast<TextureTransformFlags>(s.Get(
-                0, TextureStageState::TextureTransformFlags)) != TextureTransformFlags::Disable
-                ? 1
-                : 0;
-        u.geometry[2] = points ? 1 : 0;
-        u.geometry[3] = s.IsOn(RenderState::PointScaleEnable) ? 1 : 0;
-        u.pointSize[0] = s.GetFloat(RenderState::PointSize);
-        u.pointSize[1] = s.GetFloat(RenderState::PointSizeMin);
-        u.pointSize[2] = std::max(s.GetFloat(RenderState::PointSizeMax), u.pointSize[1]);
-        u.pointScale[0] = s.GetFloat(RenderState::PointScaleA);
-        u.pointScale[1] = s.GetFloat(RenderState::PointScaleB);
-        u.pointScale[2] = s.GetFloat(RenderState::PointScaleC);
-        if (layout.rhw) {
-            u.viewport[0] = static_cast<float>(width);
-            u.viewport[1] = static_cast<float>(height);
+    void AddInstance(const DeviceState& s, const gl::ShaderKey& shader) {
+        InstanceAttributes& u = batch.instances[static_cast<size_t>(batch.count++)];
+        u = InstanceAttributes{};
+        gl::FillInstanceAttributes(s, shader, u);
+    }
+
+    // Sets up GL for a draw: program, uniforms, raster state, texture, vertices and indices.
+    bool Begin(const DeviceState& s, const DrawCall& call, const VertexLayout& layout,
+               const gl::ShaderKey& shader, const FixedUniforms& shared) {
+        const GLuint program = ProgramFor(shader);
+        if (program == 0) return false;
+        const bool points = shader.points;
+        gl.BindFramebuffer(fbo);
+        gl.UseProgram(program);
+        if (!uniformsValid || std::memcmp(&shared, &uniforms, sizeof shared) != 0) {
+            uniforms = shared;
+            uniformsValid = true;
+            gl.BindBuffer(GL_UNIFORM_BUFFER, ubo);
+            glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof shared, &shared);
+        }
+        const RasterKey rasterKey{s.renderStates, points, layout.rhw, s.viewport};
+        if (!rasterValid || !(rasterKey == raster)) {
+            ApplyRasterState(s, points);
+            SetViewport(s.viewport, layout.rhw);
+            raster = rasterKey;
+            rasterValid = true;
+        }
+        if (Texture* texture = s.textures[0]) {
+            BindTexture(texture);
+            ApplySampler(s.samplerStates[0]);
+        }
+
+        // Vertices: the vertex buffer kept on the GPU, or this draw's bytes streamed.
+        AttribKey attribKey;
+        attribKey.fvf = call.fvf;
+        attribKey.stride = call.stride;
+        attribKey.instanced = points;
+        if (call.vertexBuffer != nullptr) {
+            attribKey.buffer =
+                BufferFor(*call.vertexBuffer, GL_ARRAY_BUFFER, call.vertexBuffer->Data());
+            attribKey.offset = call.vertexByteOffset;
         } else {
-            u.viewport[0] = static_cast<float>(s.viewport.Width);
-            u.viewport[1] = static_cast<float>(s.viewport.Height);
+            attribKey.buffer = streamVertices;
+            gl.BindBuffer(GL_ARRAY_BUFFER, streamVertices);
+            glBufferData(GL_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(size_t{call.vertexCount} * call.stride),
+                         call.vertices, GL_STREAM_DRAW);
+            attribKey.offset = 0;
+        }
+        // Attributes without data read constants that depend on state (the point size).
+        if (!attribsValid || !(attribKey == attribs) || layout.pointSize < 0) {
+            SetupAttributes(attribKey, s);
+            attribs = attribKey;
+            attribsValid = true;
         }
 
-        u.stageA[0] = s.IsOn(RenderState::PointSpriteEnable) ? 1 : 0;
-        u.stageA[1] = static_cast<int32_t>(s.Get(0, TextureStageState::ColorOp));
-        u.stageA[2] = static_cast<int32_t>(s.Get(0, TextureStageState::ColorArg1));
-        u.stageA[3] = static_cast<int32_t>(s.Get(0, TextureStageState::ColorArg2));
-        u.stageB[0] = static_cast<int32_t>(s.Get(0, TextureStageState::AlphaOp));
-        u.stageB[1] = static_cast<int32_t>(s.Get(0, TextureStageState::AlphaArg1));
-        u.stageB[2] = static_cast<int32_t>(s.Get(0, TextureStageState::AlphaArg2));
-        u.stageB[3] = s.textures[0] != nullptr ? 1 : 0;
-        u.pixel[0] = s.IsOn(RenderState::SpecularEnable) ? 1 : 0;
-        u.pixel[1] = s.IsOn(RenderState::AlphaTestEnable) ? 1 : 0;
-        u.pixel[2] = static_cast<int32_t>(s.Get(RenderState::AlphaFunc));
-        u.pixel[3] = static_cast<int32_t>(s.Get(RenderState::AlphaRef) & 0xFF);
-        u.shading[0] =
-            static_cast<ShadeMode>(s.Get(RenderState::ShadeMode)) == ShadeMode::Flat ? 1 : 0;
-        (void)call;
+        batch.count = 0;
+        batch.points = points;
+        batch.mode = PrimitiveMode(call.type);
+        batch.indexed = call.indices != nullptr;
+        batch.indexType = call.indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
+        batch.indexOffset = 0;
+        if (batch.indexed) {
+            if (call.indexBuffer != nullptr) {
+                BufferFor(*call.indexBuffer, GL_ELEMENT_ARRAY_BUFFER, call.indexBuffer->Data());
+                batch.indexOffset = call.indexByteOffset;
+            } else {
+                gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIndices);
+                glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                             static_cast<GLsizeiptr>(size_t{call.indexCount} * call.indexSize),
+                             call.indices, GL_STREAM_DRAW);
+            }
+        }
+        return true;
+    }
+
+    // Draws the queued batch, if any.
+    void Flush() {
+        const int count = batch.count;
+        batch.open = false;
+        if (count == 0) return;
+        batch.count = 0;
+        // New storage each time, so the GL never waits for a draw still reading the last.
+        gl.BindBuffer(GL_ARRAY_BUFFER, instanceVertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(InstanceAttributes)) * count,
+                     batch.instances.data(), GL_STREAM_DRAW);
+        if (batch.points != instanceAttributesShared) {
+            // A divisor beyond any instance count keeps every point on the first.
+            const GLuint divisor = batch.points ? ~0u : 1u;
+            for (int i = 0; i < gl::kInstanceAttributeCount; ++i)
+                glVertexAttribDivisor(static_cast<GLuint>(gl::kFirstInstanceAttribute + i),
+                                      divisor);
+            instanceAttributesShared = batch.points;
+        }
+        ++glDraws;
+        const auto vertexCount = static_cast<GLsizei>(batch.key.vertexCount);
+        if (batch.points) {
+            glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, vertexCount);
+        } else if (!batch.indexed) {
+            glDrawArraysInstanced(batch.mode, 0, vertexCount, count);
+        } else {
+            glDrawElementsInstanced(batch.mode, static_cast<GLsizei>(batch.key.indexCount),
+                                    batch.indexType,
+                                    reinterpret_cast<const void*>(batch.indexOffset), count);
+        }
+    }
+
+    // GL state was changed behind the cache's back.
+    void ForgetState() {
+        gl.Invalidate();
+        rasterValid = false;
     }
 };
 
@@ -654,6 +721,7 @@ std::string GlDevice::RendererName() const {
 }
 
 void GlDevice::Finish() {
+    m_Impl->Flush();
     glFinish();
 }
 
@@ -692,6 +760,7 @@ Result GlDevice::DoReset(const PresentParameters& params) {
         }
     }
     SDL_GL_SetSwapInterval(params.PresentationInterval == PresentInterval::Immediate ? 0 : 1);
+    impl.Flush();
     if (!impl.CreateTargets(params.BackBufferWidth, params.BackBufferHeight)) return Result::Fail;
     impl.uniformsValid = false;
     impl.rasterValid = false;
@@ -702,7 +771,8 @@ Result GlDevice::DoReset(const PresentParameters& params) {
 
 Result GlDevice::Present() {
     Impl& impl = *m_Impl;
-    impl.rasterValid = false;
+    impl.Flush();
+    impl.ForgetState();
     int dw = 0, dh = 0;
     WindowDrawableSize(impl.window, dw, dh);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -731,6 +801,7 @@ Result GlDevice::Present() {
 
 bool GlDevice::ReadBackBuffer(std::vector<uint32_t>& argb, uint32_t& width, uint32_t& height) {
     Impl& impl = *m_Impl;
+    impl.Flush();
     width = impl.width;
     height = impl.height;
     std::vector<uint32_t> rows(size_t{width} * height);
@@ -747,96 +818,44 @@ bool GlDevice::ReadBackBuffer(std::vector<uint32_t>& argb, uint32_t& width, uint
 
 void GlDevice::DoClear(uint32_t flags, Color color, float z, const Viewport& area) {
     Impl& impl = *m_Impl;
+    impl.Flush();
     impl.rasterValid = false;  // the clear changes masks, scissor and viewport
-    glBindFramebuffer(GL_FRAMEBUFFER, impl.fbo);
+    impl.gl.BindFramebuffer(impl.fbo);
     impl.SetViewport(area, false);
     GLbitfield bits = 0;
     if (flags & ClearFlags::Target) {
         const ColorValue c = ColorValueFromArgb(color);
-        glClearColor(c.r, c.g, c.b, c.a);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        impl.gl.ClearColor({c.r, c.g, c.b, c.a});
+        impl.gl.ColorMask({true, true, true, true});
         bits |= GL_COLOR_BUFFER_BIT;
     }
     if (flags & ClearFlags::ZBuffer) {
-        glClearDepth(z);
-        glDepthMask(GL_TRUE);
+        impl.gl.ClearDepth(z);
+        impl.gl.DepthMask(true);
         bits |= GL_DEPTH_BUFFER_BIT;
     }
     glClear(bits);
 }
 
 void GlDevice::DoDraw(const DrawCall& call) {
-    Impl& impl = *m_Impl;
-    const DeviceState& s = State();
-    const VertexLayout layout = LayoutOf(call.fvf);
-    const bool points = call.type == PrimitiveType::PointList;
-    glBindFramebuffer(GL_FRAMEBUFFER, impl.fbo);
+    m_Impl->Draw(State(), call);
+}
 
-    FixedUniforms u;
-    impl.FillUniforms(s, call, layout, points, u);
-    if (!impl.uniformsValid || std::memcmp(&u, &impl.uniforms, sizeof u) != 0) {
-        impl.uniforms = u;
-        impl.uniformsValid = true;
-        glBindBuffer(GL_UNIFORM_BUFFER, impl.ubo);
-        glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof u, &u);
-    }
-    const Impl::RasterKey raster{s.renderStates, points, layout.rhw, s.viewport};
-    if (!impl.rasterValid || !(raster == impl.raster)) {
-        impl.ApplyRasterState(s, points);
-        impl.SetViewport(s.viewport, layout.rhw);
-        impl.raster = raster;
-        impl.rasterValid = true;
-    }
-    if (Texture* texture = s.textures[0]) {
-        impl.BindTexture(texture);
-        impl.ApplySampler(s.samplerStates[0]);
-    }
+void GlDevice::OnResourceDestroyed(Resource* /*resource*/) {
+    // The queued draws may use it. Its GL name goes with it, and GL unbinds that name
+    // everywhere, the vertex attributes included, so a new buffer that gets it is set up anew.
+    m_Impl->Flush();
+    m_Impl->gl.ForgetBindings();
+    m_Impl->attribsValid = false;
+}
 
-    // Vertices: the vertex buffer kept on the GPU, or this draw's bytes streamed.
-    Impl::AttribKey key;
-    key.fvf = call.fvf;
-    key.stride = call.stride;
-    key.instanced = points;
-    if (call.vertexBuffer != nullptr) {
-        key.buffer = impl.BufferFor(*call.vertexBuffer, GL_ARRAY_BUFFER, call.vertexBuffer->Data());
-        key.offset = call.vertexByteOffset;
-    } else {
-        key.buffer = impl.streamVertices;
-        glBindBuffer(GL_ARRAY_BUFFER, impl.streamVertices);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(size_t{call.vertexCount} * call.stride), call.vertices,
-                     GL_STREAM_DRAW);
-        key.offset = 0;
-    }
-    // Attributes without data read constants that depend on state (the point size).
-    if (!impl.attribsValid || !(key == impl.attribs) || layout.pointSize < 0) {
-        impl.SetupAttributes(key, s);
-        impl.attribs = key;
-        impl.attribsValid = true;
-    }
+uint64_t GlDevice::GlDrawCount() const {
+    return m_Impl->glDraws;
+}
 
-    if (points) {
-        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(call.vertexCount));
-        return;
-    }
-    const GLenum mode = PrimitiveMode(call.type);
-    if (call.indices == nullptr) {
-        glDrawArrays(mode, 0, static_cast<GLsizei>(call.vertexCount));
-        return;
-    }
-    uintptr_t indexOffset = 0;
-    if (call.indexBuffer != nullptr) {
-        impl.BufferFor(*call.indexBuffer, GL_ELEMENT_ARRAY_BUFFER, call.indexBuffer->Data());
-        indexOffset = call.indexByteOffset;
-    } else {
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, impl.streamIndices);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(size_t{call.indexCount} * call.indexSize),
-                     call.indices, GL_STREAM_DRAW);
-    }
-    glDrawElements(mode, static_cast<GLsizei>(call.indexCount),
-                   call.indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
-                   reinterpret_cast<const void*>(indexOffset));
+void GlDevice::SetDrawBatching(bool on) {
+    m_Impl->Flush();
+    m_Impl->batching = on;
 }
 
 }  // namespace gfx
