@@ -323,7 +323,11 @@ TEST_F(RealInputTest, WindowedEightHundredBySixHundredAppliesAtOnceAndPlayGoesOn
         << "no main menu: " << SaveShot(x.Grab(window), "mode_start");
     ASSERT_TRUE(Hover({512, 443}, kOptionsButton, false)) << SaveShot(x.Grab(window), "mode_o");
     x.Click();
-    ASSERT_TRUE(WaitUntil([&] { return PlatesAt({kGraphicsButton}); }, kPatience));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return PlatesAt({kGraphicsButton, kSettingsBackButton});
+        },
+        kPatience));
     ASSERT_TRUE(Hover({512, 383}, kGraphicsButton, false)) << SaveShot(x.Grab(window), "mode_g");
     x.Click();
     ASSERT_TRUE(WaitUntil([&] { return PlatesAt({kApplyButton}); }, kPatience))
@@ -379,15 +383,21 @@ TEST_F(RealInputTest, WindowedEightHundredBySixHundredAppliesAtOnceAndPlayGoesOn
     ASSERT_TRUE(WaitUntil([&] { return PlatesAt({kContinueButton}); }, kPatience))
         << SaveShot(x.Grab(window), "mode_paused");
     ASSERT_TRUE(ChooseWithKeys(kPausedOptionsButton)) << SaveShot(x.Grab(window), "mode_po");
-    ASSERT_TRUE(WaitUntil([&] { return PlatesAt({kGraphicsButton}); }, kPatience))
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return PlatesAt({kGraphicsButton, kSettingsBackButton});
+        },
+        kPatience))
         << SaveShot(x.Grab(window), "mode_paused_settings");
     ASSERT_TRUE(ChooseWithKeys(kGraphicsButton));
-    ASSERT_TRUE(WaitUntil([&] { return PlatesAt({kApplyButton}); }, kPatience));
+    ASSERT_TRUE(WaitUntil([&] { return PlatesAt({kApplyButton}); }, kPatience))
+        << SaveShot(x.Grab(window), "mode_paused_graphics");
     ASSERT_TRUE(SelectWithKeys({200, 443}));
     for (int i = ResolutionClicks(800, 1024); i > 0; --i)
         ASSERT_TRUE(ClickChoice(443, [&] { x.TapKey(XK_Return); }));
     ASSERT_TRUE(ChooseWithKeys(kApplyButton));
-    ASSERT_TRUE(WaitUntil([&] { return PlatesAt({kApplyNowButton}); }, kPatience))
+    ASSERT_TRUE(WaitUntil([&] { return PlatesAt({kApplyNowButton}) && !PlatesAt({kApplyButton}); },
+                          kPatience))
         << "no question before the paused game ends: " << SaveShot(x.Grab(window), "mode_ask");
     ASSERT_TRUE(ChooseWithKeys(kApplyNowButton));
     ASSERT_TRUE(WaitUntil([&] { return ClientSizeIs(1024, 768); }, kPatience))
