@@ -30,6 +30,7 @@ inline constexpr const char* kGameTitle = "Zephyrlode 2 Orvane";
 struct GameRunOptions {
     bool headless = false;
     bool windowed = false;                    // forces a window (the headless player on GL)
+    bool scripted = false;                    // input and activity come from a script only
     std::optional<std::string> settingsBase;  // replaces the user's data folder
     std::function<void()> onSplashPass;       // runs at every pass of the splash (the player)
 };

@@ -75,6 +75,7 @@ bool CGameApp::Start(const GameRunOptions& options, int& exitCode) {
     // 6. Window, display modes and device; their failures have shown their messages.
     const int created = options.headless ? CreateHeadless(settingsLoaded) : Create(settingsLoaded);
     game::TraceStep("window and device");
+    if (options.scripted) m_Window.IgnoreDesktopEvents();
     if (created < 0) {
         exitCode = 0;
         return false;

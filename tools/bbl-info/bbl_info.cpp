@@ -1,7 +1,8 @@
 // bbl-info FILE
 //
 // Prints what the game's level reader makes of a level file: the header on the first line, then
-// one line per block in file (drawing) order. Values the reader puts right are listed on stderr.
+// one line per block in file (drawing) order, its style beside the id of the mesh it is drawn
+// with. Values the reader puts right are listed on stderr.
 // A file the reader rejects gives "rejected: <reason>" on stderr and exit status 1.
 
 #include <cstdio>
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
         const LevelBlock& b = r.blocks[i];
         const BlockStyle* style = FindBlockStyle(b.style);
         std::printf(
-            "%zu: cell %u %u %u style %u kind %d bonus %d%s colour %08X texture %u %u%s move %d\n",
+            "%zu: cell %u %u %u style %u mesh %d bonus %d%s colour %08X texture %u %u%s move %d\n",
             i, b.column, b.row, b.layer, b.style, style != nullptr ? style->kind : -1,
             b.BonusKind(), b.BonusPinned() ? " pinned" : "", b.colour, b.TextureColumn(),
             b.TextureRow(), b.AltAtlas() ? " atlas 2" : "", b.Move());

@@ -21,8 +21,7 @@ std::string Upper(std::string s) {
 bool IsNumber(const std::string& s) {
     if (s.empty()) return false;
     std::size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
-    // Nine digits at most, so every number fits an int.
-    if (i == s.size() || s.size() - i > 9) return false;
+    if (i == s.size()) return false;
     for (; i < s.size(); ++i) {
         if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
     }

@@ -124,6 +124,11 @@ public:
         // A device made anew during the frame counts from 0.
         m_LastFrameDraws = drawsAfter >= drawsBefore ? drawsAfter - drawsBefore : drawsAfter;
         CountEvents();
+        if (!g_GameApp.m_bActive && m_InactiveFrames++ == 0) {
+            // The window lost the focus (or was minimised): the game stands still while the
+            // script goes on, so this run is no longer the script's game.
+            std::fprintf(stderr, "zephyrlode2-play: frame %d: the game is inactive\n", m_Frames);
+        }
         if (m_Options.memoryEvery > 0 && m_Frames % m_Options.memoryEvery == 0)
             m_Memory << m_Frames << " " << ResidentKilobytes() << "\n";
         return true;
@@ -261,6 +266,7 @@ private:
     int m_Lives = 0;
     uint64_t m_LastFrameDraws = 0;
     int m_NotFiniteFrame = 0;  // the first frame with a position that is not a number
+    int m_InactiveFrames = 0;  // frames the game did not run (its window inactive)
     std::ofstream m_Memory;    // memory.txt: "frame kilobytes" lines
     const Options& m_Options;
     std::shared_ptr<platform::ScriptedInputSource> m_Input;
@@ -326,6 +332,7 @@ int Run(const Options& options) {
     GameRunOptions runOptions;
     runOptions.headless = !options.gl;
     runOptions.windowed = options.gl;
+    runOptions.scripted = true;
     runOptions.settingsBase = outDir + "/home";
     // Every splash pass takes a frame time, on either device; with GL a picture of the splash
     // half way through its first screen (1.5 seconds in) may be asked for.

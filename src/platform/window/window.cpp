@@ -94,6 +94,24 @@ bool Window::Translate(const void* sdlEvent, WindowMessage& message) {
     }
 }
 
+namespace {
+
+// What the desktop (the X server, other windows, the real pointer) tells a window, as opposed
+// to a request to close it.
+bool IsDesktopEvent(const WindowMessage& message) {
+    switch (message.type) {
+        case MessageType::Activate:
+        case MessageType::Size:
+        case MessageType::SysCommand:
+        case MessageType::MouseMove:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 bool Window::PumpOne(bool wait, WindowMessage& message) {
     for (;;) {
         if (!m_Posted.empty()) {
@@ -113,6 +131,7 @@ bool Window::PumpOne(bool wait, WindowMessage& message) {
         for (const auto& listener : m_Listeners)
             listener(&event);
         if (Translate(&event, message)) {
+            if (m_IgnoreDesktopEvents && IsDesktopEvent(message)) continue;
             if (message.type == MessageType::MouseMove) {
                 // As on Windows, a pointer move over the window first asks for its cursor.
                 m_Posted.push_back(message);

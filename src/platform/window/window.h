@@ -58,6 +58,10 @@ public:
     using RawEventListener = std::function<void(const void* sdlEvent)>;
     void AddRawEventListener(RawEventListener listener);
 
+    // A window driven by a script (the headless player on GL) takes no focus, size or pointer
+    // events from the desktop: other windows on the same display must not change its game.
+    void IgnoreDesktopEvents() { m_IgnoreDesktopEvents = true; }
+
 private:
     bool Translate(const void* sdlEvent, WindowMessage& message);
     bool PumpOne(bool wait, WindowMessage& message);
@@ -68,6 +72,7 @@ private:
     int m_HeadlessWidth = 0;
     int m_HeadlessHeight = 0;
     bool m_HeadlessMinimized = false;
+    bool m_IgnoreDesktopEvents = false;
     std::string m_HeadlessTitle;
     std::deque<WindowMessage> m_Posted;
     std::vector<RawEventListener> m_Listeners;

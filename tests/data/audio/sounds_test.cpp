@@ -1,6 +1,7 @@
 // The generated sound effects: every file the game's sound slots use decodes as 16-bit mono
-// 44.1 kHz PCM, is loud enough, starts and ends at silence (no click when a sound starts or
-// is cut off by its own restart), and the frequent ones are short.
+// 44.1 kHz PCM, is loud enough without clipping, starts at silence and dies away at its end (no
+// click when a sound starts or is cut off by its own restart), the frequent ones are short and
+// share one loudness.
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,26 @@ std::optional<Wav> ReadWav(const fs::path& path, std::string& error) {
     return wav;
 }
 
+// RMS level of the loudest 100 ms (or of the whole sound when shorter), dBFS: how loud a short
+// effect sounds, whatever silence follows it.
+double LoudnessDb(const std::vector<int16_t>& samples) {
+    const std::size_t window = std::min<std::size_t>(samples.size(), 4410);
+    double sum = 0.0, best = 0.0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        sum += static_cast<double>(samples[i]) * samples[i];
+        if (i >= window) sum -= static_cast<double>(samples[i - window]) * samples[i - window];
+        if (i + 1 >= window) best = std::max(best, sum);
+    }
+    return 20.0 * std::log10(std::max(std::sqrt(best / window) / 32768.0, 1e-10));
+}
+
+double RmsDb(const int16_t* samples, std::size_t count) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < count; ++i)
+        sum += static_cast<double>(samples[i]) * samples[i];
+    return 20.0 * std::log10(std::max(std::sqrt(sum / count) / 32768.0, 1e-10));
+}
+
 class Sound : public testing::TestWithParam<SoundCase> {};
 
 TEST_P(Sound, DecodesAsShortCleanMonoPcm) {
@@ -163,12 +184,19 @@ TEST_P(Sound, DecodesAsShortCleanMonoPcm) {
         peak = std::max(peak, std::abs(static_cast<int>(s)));
         sum += s;
     }
-    EXPECT_GT(peak, 32768 / 2) << "normalised: the peak is above -6 dBFS";
+    EXPECT_LT(peak, 32500) << "no sample at full scale: the loudness gain must not clip";
     EXPECT_LT(std::fabs(sum / wav->samples.size()), 32768 * 0.02) << "no DC offset";
+    const double loudness = LoudnessDb(wav->samples);
+    EXPECT_GT(loudness, -18.0) << "normalised by loudness";
+    EXPECT_LT(loudness, -8.0);
 
-    // Starts and ends at silence: no click on start, or when its restart cuts it off.
+    // Starts at silence and dies away: no click on start, no sound that stops dead.
     EXPECT_LT(std::abs(wav->samples.front()), 100);
     EXPECT_LT(std::abs(wav->samples.back()), 100);
+    const std::size_t tail = 441;  // the last 10 ms
+    ASSERT_GT(wav->samples.size(), tail);
+    EXPECT_LT(RmsDb(wav->samples.data() + wav->samples.size() - tail, tail), loudness - 30.0)
+        << "the end fades out";
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSounds, Sound, testing::ValuesIn(kSounds),
@@ -178,6 +206,27 @@ INSTANTIATE_TEST_SUITE_P(AllSounds, Sound, testing::ValuesIn(kSounds),
                              std::erase(name, '_');
                              return name;
                          });
+
+// The sounds heard many times a second in busy play (breaks, bounces, hits, the machine gun)
+// are equally loud, by their loudest moment and over their whole length, so none of them drowns
+// the others.
+TEST(Sounds, FrequentOnesShareOneLoudness) {
+    double quietest = 0.0, loudest = -200.0, quietestRms = 0.0, loudestRms = -200.0;
+    for (const SoundCase& c : kSounds) {
+        if (!c.frequent) continue;
+        std::string error;
+        const std::optional<Wav> wav = ReadWav(kSoundDir / c.file, error);
+        ASSERT_TRUE(wav) << c.file << ": " << error;
+        const double loudness = LoudnessDb(wav->samples);
+        const double rms = RmsDb(wav->samples.data(), wav->samples.size());
+        quietest = std::min(quietest, loudness);
+        loudest = std::max(loudest, loudness);
+        quietestRms = std::min(quietestRms, rms);
+        loudestRms = std::max(loudestRms, rms);
+    }
+    EXPECT_LE(loudest - quietest, 3.0) << "loudest 100 ms";
+    EXPECT_LE(loudestRms - quietestRms, 3.0) << "whole sound";
+}
 
 TEST(Sounds, AreAllDifferent) {
     std::set<std::string> seen;

@@ -1,9 +1,11 @@
 // The generated level packs: every level loads with the game's reader, can be finished, and the
-// packs together show every special block and every bonus; the preview sheets show exactly the
+// packs together show every special block, every bonus and most block meshes; pack 1 rises to
+// its finale and no pinned next-level bonus skips a level; the preview sheets show exactly the
 // levels present, where the menu cuts them.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -20,6 +22,7 @@
 #include "field/field.h"
 #include "field/game_files.h"
 #include "game/game_progress.h"
+#include "machine/bonus_catalogue.h"
 #include "machine/machine.h"
 #include "platform/os/message_box.h"
 #include "support/level_load_objects.h"
@@ -166,6 +169,117 @@ TEST(LevelPacks, TogetherShowEverySpecialBlockAndEveryBonus) {
         EXPECT_TRUE(seen.count(f.name) != 0) << f.name;
     for (int kind = 0; kind <= 28; ++kind)
         EXPECT_TRUE(bonuses.count(kind) != 0) << "bonus " << kind;
+}
+
+TEST(LevelPacks, TogetherUseMostBlockMeshesAndBothAtlases) {
+    std::set<int> meshes;
+    std::set<std::pair<bool, uint32_t>> cells;  // (second atlas, 8 x row + column)
+    for (const LevelPack& pack : GeneratedPacks())
+        for (const LevelRecord& level : pack.levels)
+            for (const LevelBlock& b : level.blocks) {
+                if (const BlockStyle* style = FindBlockStyle(b.style)) meshes.insert(style->kind);
+                if (b.TextureColumn() < 8 && b.TextureRow() < 8)
+                    cells.insert({b.AltAtlas(), b.TextureRow() * 8 + b.TextureColumn()});
+            }
+    EXPECT_GE(meshes.size(), 80u) << "of the " << kBlockKindCount << " block meshes";
+    int second = 0;
+    for (const auto& cell : cells)
+        second += cell.first;
+    EXPECT_GE(static_cast<int>(cells.size()) - second, 16) << "cells of the first atlas";
+    EXPECT_GE(second, 16) << "cells of the second atlas";
+}
+
+// A next-level bonus pinned low in a level is caught long before the level is cleared, and one
+// in a pack's last level skips its finale: pins stay out of the last levels and, elsewhere, in
+// the top third of the rows that the counting blocks span.
+TEST(LevelPacks, NoPinnedNextLevelBonusSkipsALevel) {
+    for (const LevelPack& pack : GeneratedPacks()) {
+        for (std::size_t i = 0; i < pack.levels.size(); ++i) {
+            SCOPED_TRACE(pack.folder + pack.files[i]);
+            const LevelRecord& level = pack.levels[i];
+            uint32_t top = ~0u, bottom = 0;
+            for (const LevelBlock& b : level.blocks) {
+                if (!zl_test::CountsTowardCompletion(b)) continue;
+                top = std::min(top, b.row);
+                bottom = std::max(
+                    bottom,
+                    b.row + static_cast<uint32_t>(BlockStyleHalfSize(b.style)[1] / 3.0f) - 1);
+            }
+            const uint32_t topThird = top + (bottom - top + 1) / 3;
+            for (const LevelBlock& b : level.blocks) {
+                if (!b.BonusPinned() || b.BonusKind() != BONUS_NEXT) continue;
+                EXPECT_NE(i + 1, pack.levels.size()) << "the pack's last level";
+                EXPECT_LE(b.row, topThird)
+                    << "pinned at row " << b.row << " of rows " << top << ".." << bottom;
+            }
+        }
+    }
+}
+
+// What a level asks of the player: the blocks to clear, the hits they take, and how many kinds
+// of special block it mixes in.
+struct Demand {
+    double blocks = 0, hits = 0, specials = 0;
+};
+
+Demand LevelDemand(const LevelRecord& level) {
+    Demand d;
+    std::set<std::string> specials;
+    for (const LevelBlock& b : level.blocks) {
+        const bool hidden = (b.colour >> 24) == 0 && b.style != STYLE_INDESTRUCTIBLE;
+        if (b.style == 61 || b.style == 62) specials.insert("explosive");
+        if (b.style == STYLE_INDESTRUCTIBLE) specials.insert("indestructible");
+        if (b.style == 80 || b.style == 81) specials.insert("pusher");
+        if (b.style == STYLE_DROPPER) specials.insert("dropper");
+        if (b.style == 83 || b.style == 84) specials.insert("switch");
+        if (IsEmitterStyle(b.style)) specials.insert("emitter " + std::to_string(b.style));
+        if (b.style == STYLE_GENERATOR) specials.insert("generator");
+        if (b.style == 14) specials.insert("spinner");
+        if (b.style == STYLE_WOBBLER) specials.insert("wobbler");
+        if (hidden) specials.insert("hidden");
+        if (b.Move() != 0) specials.insert("moving");
+        if (b.layer >= 2 && zl_test::CountsTowardCompletion(b)) specials.insert("falling layers");
+        if (!zl_test::CountsTowardCompletion(b)) continue;
+        d.blocks += 1;
+        int hits = 1;
+        if (b.style == 6 || b.style == 29) hits = 2;
+        if (b.style == 59 || b.style == 60 || b.style == STYLE_EMITTER_2) hits = 3;
+        d.hits += hidden ? 2 : hits;
+    }
+    d.specials = static_cast<double>(specials.size());
+    return d;
+}
+
+TEST(LevelPacks, PackOneRisesFromAGentleStartToAHardFinale) {
+    const LevelPack& first = GeneratedPacks().at(0);
+    ASSERT_GE(first.levels.size(), 30u);
+    // Each third of the pack asks more than the one before: more blocks, more hits, more kinds
+    // of special block.
+    const std::size_t third = first.levels.size() / 3;
+    Demand thirds[3];
+    for (std::size_t i = 0; i < 3 * third; ++i) {
+        const Demand d = LevelDemand(first.levels[i]);
+        Demand& t = thirds[i / third];
+        t.blocks += d.blocks / third;
+        t.hits += d.hits / third;
+        t.specials += d.specials / third;
+    }
+    for (int t = 1; t < 3; ++t) {
+        SCOPED_TRACE("third " + std::to_string(t + 1));
+        EXPECT_GT(thirds[t].blocks, thirds[t - 1].blocks);
+        EXPECT_GT(thirds[t].hits, thirds[t - 1].hits);
+        EXPECT_GT(thirds[t].specials, thirds[t - 1].specials);
+    }
+    // Every pack ends on its hardest level.
+    for (const LevelPack& pack : GeneratedPacks()) {
+        SCOPED_TRACE(pack.folder);
+        const Demand finale = LevelDemand(pack.levels.back());
+        for (std::size_t i = 0; i + 1 < pack.levels.size(); ++i) {
+            const Demand d = LevelDemand(pack.levels[i]);
+            EXPECT_LT(d.hits, finale.hits) << pack.files[i];
+            EXPECT_LE(d.specials, finale.specials) << pack.files[i];
+        }
+    }
 }
 
 // Mean absolute difference of two same-sized regions, 0..1.

@@ -183,6 +183,48 @@ TEST(TextureFiles, AtlasCellsAreDistinctAndLight) {
     }
 }
 
+TEST(TextureFiles, AtlasCellsArePaddedWithTheirOwnEdge) {
+    // Mip levels average across cell borders: every cell repeats its own edge for 4 texels on
+    // each side, so a distant block never takes on its neighbour's pattern.
+    constexpr int kPad = 4;
+    for (const char* path : {"graphics/textures/bt_1.jpg", "graphics/textures/bt_2.jpg"}) {
+        SCOPED_TRACE(path);
+        const Pixels8* p = Load(path);
+        ASSERT_NE(p, nullptr);
+        const int cell = p->width / 8;
+        auto at = [&](int x, int y, int c) {
+            return static_cast<int>(p->rgba[(static_cast<size_t>(y) * p->width + x) * 4 + c]);
+        };
+        for (int a = 0; a < 64; ++a) {
+            const int x0 = (a % 8) * cell;
+            const int y0 = (a / 8) * cell;
+            // For each side, the pad lines against the cell's first inner line along that side.
+            double worst = 0;
+            for (int side = 0; side < 4; ++side) {
+                for (int k = 0; k < kPad; ++k) {
+                    double sum = 0;
+                    for (int i = kPad; i < cell - kPad; ++i) {
+                        int px, py, qx, qy;
+                        if (side < 2) {  // left, right
+                            px = side == 0 ? x0 + k : x0 + cell - 1 - k;
+                            qx = side == 0 ? x0 + kPad : x0 + cell - 1 - kPad;
+                            py = qy = y0 + i;
+                        } else {  // top, bottom
+                            py = side == 2 ? y0 + k : y0 + cell - 1 - k;
+                            qy = side == 2 ? y0 + kPad : y0 + cell - 1 - kPad;
+                            px = qx = x0 + i;
+                        }
+                        for (int c = 0; c < 3; ++c)
+                            sum += std::abs(at(px, py, c) - at(qx, qy, c));
+                    }
+                    worst = std::max(worst, sum / (3.0 * (cell - 2 * kPad)));
+                }
+            }
+            EXPECT_LT(worst, 4.0) << "cell " << a % 8 << ", " << a / 8;
+        }
+    }
+}
+
 TEST(TextureFiles, ParticleSpritesAreSoftRoundGlows) {
     for (const char* path : {"graphics/textures/sprite.png", "graphics/textures/sprite_1.png",
                              "graphics/textures/sprite_2.png"}) {

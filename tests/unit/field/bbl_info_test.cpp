@@ -47,9 +47,9 @@ TEST(BblInfo, PrintsTheHeaderThenOneLinePerBlock) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output,
               "columns 12 rows 9 layers 3 blocks 2 backdrop 7 floor 12\n"
-              "0: cell 0 0 0 style 63 kind 22 bonus 5 pinned colour FFFFFFFF texture 3 4 atlas 2 "
+              "0: cell 0 0 0 style 63 mesh 22 bonus 5 pinned colour FFFFFFFF texture 3 4 atlas 2 "
               "move 0\n"
-              "1: cell 9 6 2 style 165 kind 69 bonus -1 colour 00112233 texture 0 0 move 1\n");
+              "1: cell 9 6 2 style 165 mesh 69 bonus -1 colour 00112233 texture 0 0 move 1\n");
 }
 
 TEST(BblInfo, RejectedFilesGiveTheReasonAndStatus1) {

@@ -192,6 +192,8 @@ TEST_F(LevelLoading, AFullGridAndBlocksReachingTheLastCellsLoad) {
     EXPECT_EQ(Blocks().size(), 8000u);
     EXPECT_EQ(g_GameBlockField.GridCell(19, 19, 19), 10);
     EXPECT_TRUE(GridMatchesBlocks(g_GameBlockField));
+    g_GameBlockField.CountBlocksLeft();
+    EXPECT_EQ(g_GameBlockField.m_BlocksLeft, 8000) << "every block counts until a ball hits one";
 
     g_GameBlockField.Clear();
     r.blocks = {{17, 19, 17, 166, 0, 0xFFFFFFFF, 0, 10},  // 3 columns, 1 row, 3 layers

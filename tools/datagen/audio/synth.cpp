@@ -179,4 +179,49 @@ void FadeEnds(Buffer& buf, double rate, double fadeInSeconds, double fadeOutSeco
     }
 }
 
+void FadeOutEnd(Buffer& buf, double rate, double seconds) {
+    const size_t n = buf.size();
+    const size_t out = std::min(n / 3, static_cast<size_t>(SamplesFor(seconds, rate)));
+    if (out == 0) return;
+    for (size_t i = 0; i < out; ++i) {
+        const double x = static_cast<double>(i + 1) / static_cast<double>(out);
+        buf[n - out + i] *= static_cast<float>(0.5 * (1.0 + std::cos(kPi * x)));
+    }
+}
+
+double LoudnessDb(const Buffer& buf, double rate) {
+    if (buf.empty()) return -200.0;
+    const size_t window =
+        std::min(buf.size(), static_cast<size_t>(SamplesFor(kLoudnessWindowSeconds, rate)));
+    double sum = 0.0;
+    for (size_t i = 0; i < window; ++i)
+        sum += static_cast<double>(buf[i]) * buf[i];
+    double best = sum;
+    for (size_t i = window; i < buf.size(); ++i) {
+        sum += static_cast<double>(buf[i]) * buf[i] -
+               static_cast<double>(buf[i - window]) * buf[i - window];
+        best = std::max(best, sum);
+    }
+    const double rms = std::sqrt(std::max(best, 0.0) / static_cast<double>(window));
+    return 20.0 * std::log10(std::max(rms, 1e-10));
+}
+
+void NormalizeLoudness(Buffer& buf, double rate, double loudnessDb) {
+    // The limiter flattens only the top of the range, so two passes bring the level back to
+    // the target after it has taken a little off the loudest window.
+    constexpr double kKnee = 0.7;
+    constexpr double kCeiling = 0.97;
+    for (int pass = 0; pass < 2; ++pass) {
+        const double gain = std::pow(10.0, (loudnessDb - LoudnessDb(buf, rate)) / 20.0);
+        for (float& v : buf) {
+            const double x = v * gain;
+            const double a = std::fabs(x);
+            double y = a;
+            if (a > kKnee)
+                y = kKnee + (kCeiling - kKnee) * std::tanh((a - kKnee) / (kCeiling - kKnee));
+            v = static_cast<float>(x < 0 ? -y : y);
+        }
+    }
+}
+
 }  // namespace datagen::synth

@@ -86,6 +86,17 @@ void Normalize(Buffer& buf, double peak);
 void RemoveDc(Buffer& buf, double rate);
 // Short linear fades at both ends so the sound starts and stops at zero (no clicks).
 void FadeEnds(Buffer& buf, double rate, double fadeInSeconds, double fadeOutSeconds);
+// A raised-cosine fade over the last `seconds` (at most a third of the sound), so a sound cut
+// off by its recipe dies away instead of stopping.
+void FadeOutEnd(Buffer& buf, double rate, double seconds);
 double Peak(const Buffer& buf);
+
+// Loudness as the ear takes it for short effects: the RMS level of the loudest 100 ms window,
+// in dBFS (a whole-file RMS would rate a short click by its silent tail).
+inline constexpr double kLoudnessWindowSeconds = 0.1;
+double LoudnessDb(const Buffer& buf, double rate);
+// Scales the sound to `loudnessDb` and rounds off the peaks that the gain pushes past the
+// knee with a soft limiter, so no sample reaches full scale.
+void NormalizeLoudness(Buffer& buf, double rate, double loudnessDb);
 
 }  // namespace datagen::synth

@@ -152,33 +152,62 @@ Model Triple() {
                  kCyan, kWhite, kBlue, kWhite, kDarkGreen, kWhite, kRed});
 }
 
-// A lantern along native z: base (b), glass (g), cap (c), handle (h).
-Mesh Lantern(int base, int glass, int cap, int handle, bool hexagonal) {
+Model Lamp() {
     Mesh m;
-    const int seg = hexagonal ? 6 : 18;
-    m.Add(Mapped(RoundZ(
-              {{0, -3.0f}, {2.6f, -3.0f}, {3.0f, -3.6f}, {3.0f, -4.6f}, {2.4f, -5.2f}, {0, -5.2f}},
-              seg)),
-          base);
-    m.Add(Mapped(RoundZ(
-              {{0, 3.2f}, {1.6f, 2.9f}, {2.5f, 1.2f}, {2.6f, -0.8f}, {2.0f, -3.0f}, {0, -3.0f}},
-              seg)),
-          glass);
-    m.Add(Mapped(RoundZ({{0, 4.8f}, {0.8f, 4.5f}, {2.6f, 3.1f}, {2.2f, 2.8f}, {0, 2.8f}}, seg)),
-          cap);
+    // A hurricane lantern standing along native z: a red foot (0), a round glowing globe (3),
+    // a yellow chimney cap with four guard wires (1) and a green bail handle (2). The pinched
+    // necks above and below the globe keep it from reading as a plain drum.
+    m.Add(
+        Mapped(RoundZ(
+            {{0, -3.3f}, {1.7f, -3.3f}, {2.9f, -3.8f}, {3.1f, -4.5f}, {2.6f, -5.0f}, {0, -5.0f}})),
+        0);
+    m.Add(Mapped(RoundZ({{0, 2.6f},
+                         {1.1f, 2.5f},
+                         {2.3f, 1.5f},
+                         {2.8f, -0.3f},
+                         {2.4f, -2.3f},
+                         {1.5f, -3.2f},
+                         {0, -3.3f}})),
+          3);
+    m.Add(Mapped(RoundZ({{0, 4.4f},
+                         {0.7f, 4.4f},
+                         {0.8f, 3.6f},
+                         {2.3f, 2.9f},
+                         {2.5f, 2.5f},
+                         {1.0f, 2.4f},
+                         {0, 2.4f}})),
+          1);
+    for (int i = 0; i < 4; ++i) {
+        const float a = kPi / 4 + static_cast<float>(i) * kPi / 2;
+        const float c = std::cos(a), sn = std::sin(a);
+        m.Add(Mapped(Rod({3.05f * c, 3.05f * sn, -3.6f}, {2.45f * c, 2.45f * sn, 2.6f}, 0.2f, 8)),
+              1);
+    }
     m.Add(
         Mapped(
-            TorusArc(1.4f, 0.3f, 0, kPi, 12, 6).Apply(RotX(kPi / 2)).Apply(Translate(0, 0, 4.8f))),
-        handle);
-    return m;
-}
-
-Model Lamp() {
-    return Make("lamp.x", Lantern(0, 3, 1, 2, false), {kRed, kYellow, kGreen, kWhite});
+            TorusArc(2.0f, 0.26f, 0, kPi, 14, 6).Apply(RotX(kPi / 2)).Apply(Translate(0, 0, 4.0f))),
+        2);
+    return Make("lamp.x", std::move(m), {kRed, kYellow, kGreen, kWhite});
 }
 
 Model ColdLamp() {
-    return Make("cold_lamp.x", Lantern(3, 1, 0, 2, true), {kYellow, kWhite, kSkyBlue, kMidBlue});
+    Mesh m;
+    // A light bulb, glass up along native z: the pear-shaped glass (1), the screw base (3) with
+    // its thread (2) and the yellow contact (0). Its outline is the bulb's, not the lantern's.
+    m.Add(Mapped(RoundZ({{0, 4.8f},
+                         {1.5f, 4.5f},
+                         {2.6f, 3.4f},
+                         {2.9f, 1.9f},
+                         {2.5f, 0.4f},
+                         {1.6f, -0.8f},
+                         {1.3f, -1.6f},
+                         {0, -1.6f}})),
+          1);
+    m.Add(Mapped(AlongZ(Cylinder(1.25f, 1.1f, -4.0f, -1.5f, 18))), 3);
+    for (float z : {-1.9f, -2.6f, -3.3f})
+        m.Add(Mapped(AlongZ(Torus(1.25f, 0.22f, 18, 6)).Apply(Translate(0, 0, z))), 2);
+    m.Add(Mapped(RoundZ({{0, -3.9f}, {1.0f, -3.9f}, {0.55f, -4.8f}, {0, -4.8f}}, 12)), 0);
+    return Make("cold_lamp.x", std::move(m), {kYellow, kWhite, kSkyBlue, kMidBlue});
 }
 
 Model MachineGunBonus() {
@@ -281,29 +310,35 @@ Model Decrease() {
 
 Model Boot() {
     Mesh m;
-    // One boot seen from the side, in the x-z plane (lying): the boot (3), its cuff (0), a
-    // red speed wing (1) and the sole (2). The game draws two of them side by side.
-    m.Add(PrismY({{-1.6f, -2.4f},
-                  {1.4f, -2.4f},
-                  {2.1f, -2.1f},
-                  {2.3f, -1.4f},
-                  {1.7f, -0.8f},
-                  {0.7f, -0.5f},
-                  {0.7f, 3.2f},
-                  {-1.6f, 3.2f}},
-                 -1.1f, 1.1f, 0.35f),
+    // One winged boot seen from the side, toe to +x, in the x-z plane (lying): the boot (3) with
+    // a round shaft and a rounded foot, its cuff (0), three red feathers of a speed wing sweeping
+    // back and up from the ankle (1) and the sole with its heel (2). The game draws two side by
+    // side.
+    m.Add(Mapped(AlongZ(Capsule(1.05f, -1.6f, 2.5f, 16))
+                     .Apply(Scale(1.1f, 1, 1))
+                     .Apply(Translate(-0.7f, 0, 0))),
           3);
-    m.Add(Mapped(BoxAt({-0.45f, 0, 3.6f}, {1.35f, 1.2f, 0.45f}, 0.2f)), 0);
-    m.Add(PrismY({{-1.6f, 1.0f},
-                  {-3.0f, 2.0f},
-                  {-2.6f, 1.2f},
-                  {-3.0f, 0.6f},
-                  {-2.4f, 0.2f},
-                  {-1.6f, 0.2f}},
-                 -0.2f, 0.2f, 0.05f)
-              .Apply(Translate(0, 1.1f, 0)),
-          1);
-    m.Add(Mapped(BoxAt({0.35f, 0, -2.75f}, {2.0f, 1.15f, 0.35f}, 0.15f)), 2);
+    m.Add(Mapped(AlongX(Capsule(1.0f, -0.7f, 1.9f, 16))
+                     .Apply(Scale(1, 1, 0.8f))
+                     .Apply(Translate(0, 0, -1.95f))),
+          3);
+    m.Add(Mapped(AlongZ(Torus(1.15f, 0.38f, 18, 8))
+                     .Apply(Scale(1.1f, 1, 1))
+                     .Apply(Translate(-0.7f, 0, 2.9f))),
+          0);
+    // The feathers lie on the boot's outer side (+y, toward the camera), rooted on the shaft.
+    for (int i = 0; i < 3; ++i) {
+        const float f = static_cast<float>(i);
+        const float z0 = -0.5f + 0.85f * f;
+        m.Add(PrismY({{-0.3f, z0},
+                      {-0.3f, z0 + 0.75f},
+                      {-3.6f - 0.4f * f, z0 + 1.7f + 0.3f * f},
+                      {-4.0f - 0.4f * f, z0 + 1.0f + 0.3f * f}},
+                     0.85f, 1.3f, 0.08f),
+              1);
+    }
+    m.Add(Mapped(BoxAt({0.5f, 0, -2.95f}, {2.6f, 1.1f, 0.3f}, 0.2f)), 2);
+    m.Add(Mapped(BoxAt({-1.35f, 0, -2.45f}, {0.7f, 1.0f, 0.45f}, 0.2f)), 2);
     return Make("boots.x", std::move(m), {kCream, kRed, kDarkGrey, kWhite});
 }
 
@@ -486,16 +521,24 @@ Model Randomize() {
 
 Model MillBonus() {
     Mesh m;
-    // A windmill standing along native z (lying): four vanes (0) turning about z on their own,
-    // a yellow tower (1), a blue roof (2) and a red hub (3).
+    // A windmill standing along native z (lying), its sails in the x-z plane so they face the
+    // camera: four white sails on their spars (0), centred on the upright axis above the roof
+    // so that they can turn about it on their own; a yellow tapered tower (1), a blue roof (2)
+    // and the red hub and door (3).
+    const Vec3 hub{0, 0, 2.7f};
     for (int i = 0; i < 4; ++i) {
-        m.Add(Mapped(PrismY({{0.5f, 0.6f}, {4.4f, 1.4f}, {4.4f, 4.6f}, {0.5f, 4.2f}}, -0.12f, 0.12f)
-                         .Apply(RotZ(static_cast<float>(i) * kPi / 2 + kPi / 4))),
-              0);
+        const float a = kPi / 4 + static_cast<float>(i) * kPi / 2;
+        Mesh arm = PrismY({{0.9f, 0.1f}, {4.4f, 0.1f}, {4.4f, 1.35f}, {0.9f, 1.0f}}, -0.1f, 0.1f);
+        arm.Add(BoxAt({2.3f, 0, 0}, {2.3f, 0.16f, 0.16f}, 0.05f));
+        m.Add(Mapped(arm.Apply(RotY(a)).Apply(Translate(hub))), 0);
     }
-    m.Add(Mapped(RoundZ({{0, 0.4f}, {1.2f, 0.4f}, {2.0f, -4.2f}, {0, -4.2f}}, 8)), 1);
-    m.Add(Mapped(RoundZ({{0, 2.0f}, {1.5f, 0.3f}, {0, 0.3f}}, 8)), 2);
-    m.Add(Mapped(RoundZ({{0, 5.0f}, {0.6f, 4.6f}, {0.5f, 0.4f}, {0, 0.4f}}, 10)), 3);
+    m.Add(Mapped(RoundZ(
+              {{0, 1.4f}, {1.0f, 1.4f}, {1.7f, -4.2f}, {2.1f, -4.4f}, {2.1f, -4.7f}, {0, -4.7f}},
+              12)),
+          1);
+    m.Add(Mapped(RoundZ({{0, 2.4f}, {1.4f, 1.2f}, {0, 1.2f}}, 12)), 2);
+    m.Add(Mapped(Sphere(0.55f, 10, 6).Apply(Translate(hub))), 3);
+    m.Add(Mapped(BoxAt({0, 1.5f, -3.7f}, {0.45f, 0.2f, 0.75f}, 0.1f)), 3);
     return Make("mill.x", std::move(m), {kWhite, kYellow, kBlue, kRed});
 }
 
@@ -580,27 +623,33 @@ Model ShieldBonus() {
 
 Model Coin(const char* file, bool euro) {
     Mesh m;
-    // A coin in the x-z plane: orange rim (0), the +y face (1) and the -y face (2), each with
-    // a raised sign.
+    // A coin standing in the x-y plane, so the game's tumble about x starts with a face to the
+    // camera: orange rim (0), the front face toward -z (1) and the back face (2), each with a
+    // bold raised sign in the rim's orange, so the star and the euro read against the face.
+    // Built lying with the faces on +y and -y, then stood up.
     m.Add(Mapped(Cylinder(4.6f, 4.6f, -0.55f, 0.55f, 32)), 0);
     m.Add(Mapped(Torus(4.6f, 0.45f, 32, 6)), 0);
     for (int side = 0; side < 2; ++side) {
         const float s = side == 0 ? 1.0f : -1.0f;
         Mesh face = Cylinder(4.0f, 4.0f, 0.0f, 0.15f, 32);
+        Mesh sign;
         if (euro) {
-            face.Add(TorusArc(2.2f, 0.4f, 0.3f * kPi, 1.7f * kPi, 14, 6)
-                         .Apply(Scale(1, 0.5f, 1))
-                         .Apply(Translate(0, 0.3f, 0)));
-            face.Add(BoxAt({-0.6f, 0.3f, 0.5f}, {2.0f, 0.18f, 0.28f}, 0.05f));
-            face.Add(BoxAt({-0.6f, 0.3f, -0.5f}, {2.0f, 0.18f, 0.28f}, 0.05f));
+            sign.Add(TorusArc(2.3f, 0.5f, 0.3f * kPi, 1.7f * kPi, 14, 6)
+                         .Apply(Scale(1, 0.6f, 1))
+                         .Apply(Translate(0.3f, 0.3f, 0)));
+            sign.Add(BoxAt({-0.5f, 0.35f, 0.55f}, {2.1f, 0.25f, 0.3f}, 0.06f));
+            sign.Add(BoxAt({-0.5f, 0.35f, -0.55f}, {2.1f, 0.25f, 0.3f}, 0.06f));
         } else {
-            face.Add(Extrude(StarOutline(5, 2.6f, 1.1f), -0.3f, 0.3f, 0.1f)
+            sign.Add(Extrude(StarOutline(5, 3.0f, 1.3f), -0.35f, 0.35f, 0.12f)
                          .Apply(RotX(-kPi / 2))
                          .Apply(Translate(0, 0.3f, 0)));
         }
         face.Apply(Scale(1, s, 1)).Apply(Translate(0, s * 0.55f, 0));
+        sign.Apply(Scale(1, s, 1)).Apply(Translate(0, s * 0.55f, 0));
         m.Add(Mapped(face), 1 + side);
+        m.Add(Mapped(sign), 0);
     }
+    m.Apply(RotX(-kPi / 2));
     return Make(file, std::move(m), {kOrange, kYellow, euro ? kBlue : kRed});
 }
 
@@ -625,15 +674,39 @@ Model DoubleBall() {
                 {kWhite, kDarkGreen, kOrange, kRed, kYellow, kBlue, kWhite, kRed});
 }
 
+// One flat triangle of a solid round the origin, wound and lit to face away from it.
+Mesh Facet(Vec3 a, Vec3 b, Vec3 c) {
+    Vec3 n = Cross(b - a, c - a);
+    if (Dot(n, a + b + c) < 0) {
+        std::swap(b, c);
+        n = n * -1.0f;
+    }
+    n = Normalize(n);
+    Mesh m;
+    m.vertices = {{a, n, {0.05f, 0.95f}}, {b, n, {0.5f, 0.05f}}, {c, n, {0.95f, 0.95f}}};
+    m.faces = {{0, 1, 2}};
+    m.materials = {0};
+    return m;
+}
+
 Model Polyhedron() {
     Mesh m;
-    // A hexagonal gem: the crown's facets alternate white and blue (0, 1), the girdle is red
-    // (2), the pavilion alternates the other way.
+    // A hexagonal gem with a zig-zag waist: a crown of six facets alternating white and blue
+    // (0, 1) to the top point, a band of twelve triangles between two rings turned half a facet
+    // against each other (red points up, white points down, so the band zig-zags round the
+    // gem), and a pavilion alternating the other way to the bottom point.
+    const Vec3 top{0, 5.0f, 0}, bottom{0, -5.0f, 0};
+    auto ring = [](int i, float y, float turn) {
+        const float a = 2 * kPi * (static_cast<float>(i) + turn) / 6;
+        return Vec3{5.6f * std::cos(a), y, 5.6f * std::sin(a)};
+    };
     for (int i = 0; i < 6; ++i) {
-        const float a0 = 2 * kPi * static_cast<float>(i) / 6, a1 = a0 + kPi / 3;
-        m.Add(Mapped(Lathe({{0, 5.5f}, {6.0f, 1.0f}}, 1, 10, a0, a1)), i % 2);
-        m.Add(Mapped(Lathe({{6.0f, 1.0f}, {6.0f, -1.0f}}, 1, 10, a0, a1)), 2);
-        m.Add(Mapped(Lathe({{6.0f, -1.0f}, {0, -5.5f}}, 1, 10, a0, a1)), 1 - i % 2);
+        const Vec3 u0 = ring(i, 1.3f, 0), u1 = ring(i + 1, 1.3f, 0);
+        const Vec3 l0 = ring(i, -1.3f, 0.5f), l1 = ring(i + 1, -1.3f, 0.5f);
+        m.Add(Facet(top, u0, u1), i % 2);
+        m.Add(Facet(u0, u1, l0), 0);  // points down
+        m.Add(Facet(l0, l1, u1), 2);  // points up
+        m.Add(Facet(bottom, l0, l1), 1 - i % 2);
     }
     return Make("polyhedron.x", std::move(m), {kWhite, kBlue, kRed});
 }

@@ -1,6 +1,7 @@
 // The forty sound effects, synthesised. Each recipe builds its sound from oscillators, noise,
-// filters and envelopes; the writer then removes DC, normalises and fades both ends so no
-// sound clicks when it starts or is cut off by a restart.
+// filters and envelopes; the writer then removes DC, fades both ends (the end over 40 ms, so no
+// recipe stops dead) and brings every sound to its loudness, not its peak: a short click and a
+// long chord of the same peak would otherwise sound far apart.
 
 #include <cmath>
 #include <cstdio>
@@ -539,54 +540,68 @@ Buffer BonusDouble() {
     return out;
 }
 
+// Loudness targets (the loudest 100 ms, dBFS). Everything heard again and again in play sits at
+// one level; pickups and the full-charge alarm stand out so they are noticed over the breaks;
+// the menu's move tick stays under the choices it steps through.
+constexpr double kEven = -14.0;
+constexpr double kStandOut = -11.0;
+constexpr double kSoft = -17.0;
+// The sounds heard many times a second sit round kEven, nudged by how much of each is tail:
+// the short wall tick a little lower, the breaks with their long rattle a little higher, so they
+// match both by their loudest moment and over their whole length.
+constexpr double kFrequentWall = kEven - 1.0;
+constexpr double kFrequentGun = kEven - 0.5;
+constexpr double kFrequentBreak = kEven + 0.5;
+constexpr double kFrequentGlass = kEven + 1.0;
+
 struct SoundRecipe {
     const char* file;
     Buffer (*make)();
-    double peak;  // normalised peak level
+    double loudnessDb;
 };
 
 // In sound index order (sound_1 is index 0).
 const SoundRecipe kSounds[] = {
-    {"break.wav", Break, 0.85},
-    {"bounce_machine.wav", BounceMachine, 0.85},
-    {"bounce_wall.wav", BounceWall, 0.8},
-    {"hit_block.wav", HitBlock, 0.8},
-    {"bonus_wider.wav", BonusWider, 0.8},
-    {"bonus_narrower.wav", BonusNarrower, 0.8},
-    {"bonus_faster.wav", BonusFaster, 0.8},
-    {"bonus_slower.wav", BonusSlower, 0.8},
-    {"bonus_large_ball.wav", BonusLargeBall, 0.85},
-    {"bonus_small_ball.wav", BonusSmallBall, 0.75},
-    {"bonus_mills.wav", BonusMills, 0.8},
-    {"bonus_weapon.wav", BonusWeapon, 0.85},
-    {"bonus_life.wav", BonusLife, 0.8},
-    {"bonus_triple.wav", BonusTriple, 0.8},
-    {"bonus_points.wav", BonusPoints, 0.75},
-    {"wave.wav", WaveLaunch, 0.85},
-    {"bonus_next.wav", BonusNext, 0.85},
-    {"bonus_towers.wav", BonusTowers, 0.8},
-    {"missile.wav", Missile, 0.85},
-    {"shell.wav", Shell, 0.9},
-    {"machine_gun.wav", MachineGun, 0.85},
-    {"explosion.wav", Explosion, 0.9},
-    {"laser.wav", Laser, 0.75},
-    {"blocks_land.wav", BlocksLand, 0.9},
-    {"menu_select.wav", MenuSelect, 0.7},
-    {"menu_move.wav", MenuMove, 0.6},
-    {"serve.wav", Serve, 0.8},
-    {"break_glass.wav", BreakGlass, 0.8},
-    {"plane.wav", Plane, 0.8},
-    {"bomber.wav", Bomber, 0.85},
-    {"bomb_drop.wav", BombDrop, 0.75},
-    {"bonus_fire_ball.wav", BonusFireBall, 0.85},
-    {"bonus_curve.wav", BonusCurve, 0.8},
-    {"bonus_shield.wav", BonusShield, 0.8},
-    {"ion.wav", Ion, 0.8},
-    {"super_shot.wav", SuperShot, 0.9},
-    {"charge.wav", Charge, 0.75},
-    {"charge_full.wav", ChargeFull, 0.8},
-    {"bonus_zigzag.wav", BonusZigzag, 0.75},
-    {"bonus_double.wav", BonusDouble, 0.8},
+    {"break.wav", Break, kFrequentBreak},
+    {"bounce_machine.wav", BounceMachine, kEven},
+    {"bounce_wall.wav", BounceWall, kFrequentWall},
+    {"hit_block.wav", HitBlock, kFrequentBreak},
+    {"bonus_wider.wav", BonusWider, kStandOut},
+    {"bonus_narrower.wav", BonusNarrower, kStandOut},
+    {"bonus_faster.wav", BonusFaster, kStandOut},
+    {"bonus_slower.wav", BonusSlower, kStandOut},
+    {"bonus_large_ball.wav", BonusLargeBall, kStandOut},
+    {"bonus_small_ball.wav", BonusSmallBall, kStandOut},
+    {"bonus_mills.wav", BonusMills, kStandOut},
+    {"bonus_weapon.wav", BonusWeapon, kStandOut},
+    {"bonus_life.wav", BonusLife, kStandOut},
+    {"bonus_triple.wav", BonusTriple, kStandOut},
+    {"bonus_points.wav", BonusPoints, kStandOut},
+    {"wave.wav", WaveLaunch, kEven},
+    {"bonus_next.wav", BonusNext, kStandOut},
+    {"bonus_towers.wav", BonusTowers, kStandOut},
+    {"missile.wav", Missile, kEven},
+    {"shell.wav", Shell, kEven},
+    {"machine_gun.wav", MachineGun, kFrequentGun},
+    {"explosion.wav", Explosion, kEven},
+    {"laser.wav", Laser, kEven},
+    {"blocks_land.wav", BlocksLand, kEven},
+    {"menu_select.wav", MenuSelect, kEven},
+    {"menu_move.wav", MenuMove, kSoft},
+    {"serve.wav", Serve, kEven},
+    {"break_glass.wav", BreakGlass, kFrequentGlass},
+    {"plane.wav", Plane, kEven},
+    {"bomber.wav", Bomber, kEven},
+    {"bomb_drop.wav", BombDrop, kEven},
+    {"bonus_fire_ball.wav", BonusFireBall, kStandOut},
+    {"bonus_curve.wav", BonusCurve, kStandOut},
+    {"bonus_shield.wav", BonusShield, kStandOut},
+    {"ion.wav", Ion, kEven},
+    {"super_shot.wav", SuperShot, kEven},
+    {"charge.wav", Charge, kEven},
+    {"charge_full.wav", ChargeFull, kStandOut},
+    {"bonus_zigzag.wav", BonusZigzag, kStandOut},
+    {"bonus_double.wav", BonusDouble, kStandOut},
 };
 static_assert(std::size(kSounds) == 40);
 
@@ -605,7 +620,8 @@ bool WriteSounds(const Context& ctx) {
         Buffer buf = sound.make();
         RemoveDc(buf, kRate);
         FadeEnds(buf, kRate, 0.002, 0.006);
-        Normalize(buf, sound.peak);
+        FadeOutEnd(buf, kRate, 0.04);
+        NormalizeLoudness(buf, kRate, sound.loudnessDb);
         if (!WriteWav16Mono(dir / sound.file, buf, static_cast<int>(kRate))) return false;
     }
     return true;
