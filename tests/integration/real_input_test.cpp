@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -146,11 +147,32 @@ protected:
         const Rgb c = At(x.Grab(window), plate);
         return c.b > 110 && c.b > c.r + 60;
     }
-    // Moves the menu's selection with the arrow key until the plate at `plate` is lit.
+    // Which places of the menu's column and of the editor's button are lit: the selection.
+    std::vector<bool> Selection() {
+        const image::Image shot = x.Grab(window);
+        std::vector<bool> lit;
+        for (int y = 250; y <= 740; y += 10) {
+            const Rgb c = At(shot, {430, y});
+            lit.push_back(c.b > 110 && c.b > c.r + 60);
+        }
+        const Rgb c = At(shot, kLevelEditorButton);
+        lit.push_back(c.b > 110 && c.b > c.r + 60);
+        return lit;
+    }
+    // Moves the menu's selection with the arrow key until the plate at `plate` is lit. After
+    // each tap it waits for the game to show the selection moved, so a slow frame on a busy
+    // machine never makes it tap again and overshoot.
     bool SelectWithKeys(Point plate) {
         for (int step = 0; step < 24; ++step) {
             if (WaitUntil([&] { return LitAt(plate); }, 1.0)) return true;
+            const std::vector<bool> before = Selection();
             x.TapKey(XK_Down);
+            WaitUntil(
+                [&] {
+                    const std::vector<bool> now = Selection();
+                    return now != before && std::find(now.begin(), now.end(), true) != now.end();
+                },
+                10.0);
         }
         return false;
     }
@@ -159,6 +181,16 @@ protected:
         if (!SelectWithKeys(plate)) return false;
         x.TapKey(XK_Return);
         return true;
+    }
+    // Chooses with the keys until `arrived` holds. On a busy machine the pointer's own motion,
+    // handed back to the system when the game pauses, can reach the menu late and take the
+    // keys' selection away before Enter; the choice is then made again.
+    bool ChooseWithKeysUntil(Point plate, const std::function<bool()>& arrived) {
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            if (!ChooseWithKeys(plate)) return false;
+            if (WaitUntil(arrived, attempt < 3 ? 20.0 : kPatience)) return true;
+        }
+        return false;
     }
 
     // The pixels of a strip of the layout, to see a choice's text change.
@@ -379,18 +411,18 @@ TEST_F(RealInputTest, WindowedEightHundredBySixHundredAppliesAtOnceAndPlayGoesOn
     SaveShot(x.Grab(window), "windowed_800x600_play");
 
     // And back to 1024 x 768 from the paused game.
+    // The pause menu is known by two plates: one alone can match a part of the field.
     x.TapKey(XK_Escape);
-    ASSERT_TRUE(WaitUntil([&] { return PlatesAt({kContinueButton}); }, kPatience))
-        << SaveShot(x.Grab(window), "mode_paused");
-    ASSERT_TRUE(ChooseWithKeys(kPausedOptionsButton)) << SaveShot(x.Grab(window), "mode_po");
     ASSERT_TRUE(WaitUntil(
         [&] {
-            return PlatesAt({kGraphicsButton, kSettingsBackButton});
+            return PlatesAt({kContinueButton, kLevelEditorButton});
         },
         kPatience))
-        << SaveShot(x.Grab(window), "mode_paused_settings");
-    ASSERT_TRUE(ChooseWithKeys(kGraphicsButton));
-    ASSERT_TRUE(WaitUntil([&] { return PlatesAt({kApplyButton}); }, kPatience))
+        << SaveShot(x.Grab(window), "mode_paused");
+    ASSERT_TRUE(ChooseWithKeysUntil(kPausedOptionsButton, [&] {
+        return PlatesAt({kGraphicsButton, kSettingsBackButton});
+    })) << SaveShot(x.Grab(window), "mode_paused_settings");
+    ASSERT_TRUE(ChooseWithKeysUntil(kGraphicsButton, [&] { return PlatesAt({kApplyButton}); }))
         << SaveShot(x.Grab(window), "mode_paused_graphics");
     ASSERT_TRUE(SelectWithKeys({200, 443}));
     for (int i = ResolutionClicks(800, 1024); i > 0; --i)
