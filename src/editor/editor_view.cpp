@@ -110,7 +110,7 @@ void CEditor::DrawBlock(CBlock& b, bool isCursor, float dt) {
         b.m_Style == STYLE_SWITCH_LEFT || b.m_Style == STYLE_SWITCH_RIGHT)
         subsets = 2;
 
-    device->SetMaterial(field::ToDeviceMaterial(b.m_Material));
+    device->SetMaterial(b.m_Material);
     const Matrix T = Translation(b.m_Position);
     const Matrix R = SceneRotation();
     const Matrix S = YawPitchRoll(styleRotation);
@@ -119,7 +119,7 @@ void CEditor::DrawBlock(CBlock& b, bool isCursor, float dt) {
     for (int s = 0; s < subsets; ++s) {
         if (s == 1 && mesh != BLOCK_KIND_WOBBLER) {
             if (b.m_Style == STYLE_SWITCH_LEFT || b.m_Style == STYLE_SWITCH_RIGHT)
-                device->SetMaterial(field::ToDeviceMaterial(b.m_SwitchMaterial));
+                device->SetMaterial(b.m_SwitchMaterial);
             else
                 device->SetMaterial(field::ColourMaterial(kDefaultPassColour));
             if (b.m_Style == STYLE_PUSHER_LEFT || b.m_Style == STYLE_PUSHER_RIGHT)

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <span>
 
-#include "field/material.h"
 #include "field/vector3.h"
 #include "platform/gfx/device.h"
 
@@ -24,7 +23,7 @@ struct BallLook {
 
 // The ball set's part: its white material, the mode flags and the two mode timers.
 struct BallSetLook {
-    field::Material material;
+    gfx::Material material;
     bool large = false;
     bool fire = false;
     float curveTimer = 0.0f;

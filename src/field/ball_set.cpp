@@ -43,11 +43,11 @@ CBallSet::CBallSet() {
 }
 
 void CBallSet::Init() {
-    m_Material = field::Material{};
-    m_Material.diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
-    m_Material.ambient = {1.0f, 1.0f, 1.0f, 1.0f};
-    m_Material.specular = {1.0f, 1.0f, 1.0f, 1.0f};
-    m_Material.power = 100.0f;
+    m_Material = gfx::Material{};
+    m_Material.Diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
+    m_Material.Ambient = {1.0f, 1.0f, 1.0f, 1.0f};
+    m_Material.Specular = {1.0f, 1.0f, 1.0f, 1.0f};
+    m_Material.Power = 100.0f;
     if (gfx::Device* device = SceneDevice(); device != nullptr) {
         device->SetRenderState(gfx::RenderState::SpecularEnable, 1);
         device->SetRenderState(gfx::RenderState::SpecularMaterialSource,

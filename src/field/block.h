@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "field/material.h"
 #include "field/vector3.h"
+#include "platform/gfx/types.h"
 #include "platform/math/matrix.h"
 
 // The world matrices of a block's first passes with everything they were built from; a pass
@@ -72,8 +72,8 @@ public:
 
     Float3 m_Position{};
     Float3 m_HalfSize{6.0f, 3.0f, 3.0f};
-    field::Material m_Material;
-    field::Material m_SwitchMaterial;
+    gfx::Material m_Material;
+    gfx::Material m_SwitchMaterial;
     Float3 m_Cell{};      // column, row, layer of the first cell
     Float3 m_Move{};      // move direction of moving, pushed and switch blocks
     Float3 m_DriftDir{};  // drift after being destroyed by a pushed block
@@ -82,7 +82,7 @@ public:
     uint8_t m_Moving = 0;    // slides back and forth between the side walls
     int32_t m_Water = 0;     // texture column 87; only the editor reads it
     int32_t m_AltAtlas = 0;  // the texture cell is in the second block atlas
-    field::Material m_BoxMaterials[4];
+    gfx::Material m_BoxMaterials[4];
     float m_SpawnTimer = 0.0f;
     float m_SpawnPeriod = 3.5f;
     uint8_t m_SpawnFree = 1;

@@ -67,7 +67,7 @@ struct PassMaterials {
 std::optional<gfx::Material> PassMaterial(const CBlock& b, int p, const PassMaterials& m) {
     if (p == 1) {
         if (b.m_Kind == BLOCK_KIND_WOBBLER) return std::nullopt;  // keeps the block's own
-        if (b.m_Kind == BLOCK_KIND_SWITCH) return field::ToDeviceMaterial(b.m_SwitchMaterial);
+        if (b.m_Kind == BLOCK_KIND_SWITCH) return b.m_SwitchMaterial;
         if (b.m_Kind == BLOCK_KIND_PUSHER) return m.piston;
         if (b.m_Style == 100 || b.m_Style == 151) return m.yellow;
         return m.standard;
@@ -287,7 +287,7 @@ void CBlockField::Render(float dt) {
             skippedLast = &b;
             continue;
         }
-        device->SetMaterial(field::ToDeviceMaterial(b.m_Material));
+        device->SetMaterial(b.m_Material);
         if ((b.m_Colour >> 24) == 0) continue;  // hidden
         if (b.m_Hits == 0 && b.m_Presence <= 0.0f) continue;
 
@@ -379,7 +379,7 @@ void CBlockField::Render(float dt) {
                     int material;
                 } kChuteParts[] = {{0, 0}, {3, 0}, {1, 2}, {2, 1}, {4, 3}};
                 for (const auto& part : kChuteParts) {
-                    device->SetMaterial(field::ToDeviceMaterial(b.m_BoxMaterials[part.material]));
+                    device->SetMaterial(b.m_BoxMaterials[part.material]);
                     g_Machine.m_Models.DrawSubset(MODEL_PARACHUTE, part.subset);
                 }
                 cache.Forget();
@@ -388,7 +388,7 @@ void CBlockField::Render(float dt) {
     }
     // A skipped last block leaves the material it would have left.
     if (skippedLast != nullptr) {
-        device->SetMaterial(field::ToDeviceMaterial(skippedLast->m_Material));
+        device->SetMaterial(skippedLast->m_Material);
         const bool drawn = (skippedLast->m_Colour >> 24) != 0;
         for (int p = 1; drawn && p < skippedLast->m_Passes && p <= 2; ++p) {
             if (const auto passMaterial = PassMaterial(*skippedLast, p, materials))

@@ -157,9 +157,9 @@ void UpdateBox(CBlock& b, float dt) {
     b.m_Scale += 1.5f * dt;
     if (b.m_Scale > 1.0f) b.m_Scale = 1.0f;
     if (b.m_ParachuteFade > 0.0f && b.m_ParachuteFade < 1.0f) {
-        for (field::Material& m : b.m_BoxMaterials) {
-            m.diffuse.a = b.m_ParachuteFade;
-            m.ambient.a = b.m_ParachuteFade;
+        for (gfx::Material& m : b.m_BoxMaterials) {
+            m.Diffuse.a = b.m_ParachuteFade;
+            m.Ambient.a = b.m_ParachuteFade;
         }
     }
     CFont::PingPong(b.m_SwingSpeed, -0.0942478f, 0.0942478f, 0.35f, b.m_SwingAngle, dt);
@@ -191,8 +191,8 @@ void BreakMachineApart() {
     CMachine& m = g_Machine;
     m.m_BreakingApart = 1;
     m.m_ShieldTime = 0.0f;
-    m.m_ShieldMaterial.diffuse.a = 0.125f;
-    m.m_ShieldMaterial.ambient.a = 0.125f;
+    m.m_ShieldMaterial.Diffuse.a = 0.125f;
+    m.m_ShieldMaterial.Ambient.a = 0.125f;
     m.m_Weapon = WEAPON_NONE;
     g_BallSet.SetAllBallsState(CBallSet::STATE_BURST);
     g_BallSet.RemoveAll();

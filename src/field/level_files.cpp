@@ -138,7 +138,7 @@ void SetUpBlock(CBlock& block, const LevelBlock& from, bool hasMoveArray) {
         ++field.m_GeneratorCount;
     }
     if (IsSecondPassStyle(block.m_Style)) block.m_Passes = 2;
-    if (IsExplosiveKind(block.m_Kind)) block.m_Material.specular = {1.0f, 1.0f, 1.0f, 0.0f};
+    if (IsExplosiveKind(block.m_Kind)) block.m_Material.Specular = {1.0f, 1.0f, 1.0f, 0.0f};
 
     field.OccupyBlockCells(block);
 }

@@ -9,13 +9,13 @@
 #include <cstdint>
 
 #include "effects/explosion_manager.h"
-#include "field/material.h"
 #include "field/vector3.h"
 #include "framework/list.h"
 #include "framework/mesh_list.h"
 #include "framework/static_object.h"
 #include "machine/flying_object.h"
 #include "platform/gfx/device.h"
+#include "platform/gfx/types.h"
 #include "platform/math/matrix.h"
 
 // Weapon values of m_Weapon.
@@ -176,10 +176,10 @@ public:
     float m_HalfWidth = 15.0f;
     float m_Height = 1.4f;  // half height of the machine's band
     float m_ShakeClock = 0.0f;
-    float m_ShieldTime = 0.0f;           // seconds of shield left, 0 = none
-    field::Material m_ShieldMaterial{};  // its diffuse and ambient alpha show the shield
+    float m_ShieldTime = 0.0f;         // seconds of shield left, 0 = none
+    gfx::Material m_ShieldMaterial{};  // its diffuse and ambient alpha show the shield
     float m_ShieldPulseDirection = 1.0f;
-    field::Material m_AimMaterial{};
+    gfx::Material m_AimMaterial{};
     float m_AimPulseDirection = 1.0f;
     float m_SwayDirection = 1.0f;
     float m_SwayLimit = 3.0f * kPi / 50.0f;

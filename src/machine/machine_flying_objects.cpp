@@ -118,9 +118,9 @@ void CMachine::DropParachuteBox(const CFlyingObject& plane) {
     box->m_FallSpeed = 18.0f;
     box->ResetBoxMaterials();
     box->m_ParachuteFade = 1.0f;
-    for (field::Material& m : box->m_BoxMaterials) {
-        m.diffuse.a = 1.0f;
-        m.ambient.a = 1.0f;
+    for (gfx::Material& m : box->m_BoxMaterials) {
+        m.Diffuse.a = 1.0f;
+        m.Ambient.a = 1.0f;
     }
     box->m_HopCount = 3;
     box->m_HopsLeft = -2;  // not yet landed

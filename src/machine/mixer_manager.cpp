@@ -13,7 +13,6 @@
 #include "field/block_style.h"
 #include "field/device_material.h"
 #include "field/field.h"
-#include "field/material.h"
 #include "field/vector_ops.h"
 #include "framework/audio.h"
 #include "game/game_app.h"
@@ -108,8 +107,7 @@ int CMixer::BackOffUntilClear(const CMixer& other) {
 
 bool CMixerManager::LoadResources() {
     for (int i = 0; i < kMaterialCount; ++i)
-        m_Materials[static_cast<std::size_t>(i)] =
-            field::ToDeviceMaterial(field::MaterialFromArgb(kPartColours[i], 0.25f));
+        m_Materials[static_cast<std::size_t>(i)] = field::MaterialFromArgb(kPartColours[i], 0.25f);
     const std::vector<std::string> files(std::begin(kMixerModelFiles), std::end(kMixerModelFiles));
     return m_Models.LoadFiles(files, "Could't load the mixer meshes");
 }

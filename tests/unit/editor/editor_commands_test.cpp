@@ -147,8 +147,8 @@ TEST_F(EditorCommands, VisibilityKeysStepThroughOpaqueSeeThroughAndHidden) {
         EXPECT_EQ(Cursor().m_Colour, s.colour);
         EXPECT_EQ(Cursor().m_EditorColour, s.shown);
         // The cursor's material follows the shown colour.
-        EXPECT_FLOAT_EQ(Cursor().m_Material.diffuse.a, static_cast<float>(s.shown >> 24) / 255.0f);
-        EXPECT_EQ(Cursor().m_Material.power, 0.0f);
+        EXPECT_FLOAT_EQ(Cursor().m_Material.Diffuse.a, static_cast<float>(s.shown >> 24) / 255.0f);
+        EXPECT_EQ(Cursor().m_Material.Power, 0.0f);
     }
 }
 

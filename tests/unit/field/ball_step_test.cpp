@@ -159,7 +159,7 @@ TEST_F(BallStep, AHiddenStyle66BlockGainsAHitAndShows) {
     ball->Update(0.001f);
     EXPECT_EQ(block->m_Hits, 2);
     EXPECT_EQ(block->m_Colour, 0x78123456u);
-    EXPECT_FLOAT_EQ(block->m_Material.diffuse.a, 0x78 / 255.0f);
+    EXPECT_FLOAT_EQ(block->m_Material.Diffuse.a, 0x78 / 255.0f);
     EXPECT_EQ(Sounds(), std::vector<int>{3});
 }
 

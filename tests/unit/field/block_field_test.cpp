@@ -30,27 +30,27 @@ TEST(Block, StartsWithEveryFieldDefined) {
     EXPECT_FLOAT_EQ(b.m_HopTimer, 3.0f);
     EXPECT_EQ(b.m_InGrid, 1);
     EXPECT_EQ(b.m_SpawnFree, 1);
-    EXPECT_EQ(b.m_Material.diffuse, (field::ColourValue{1, 1, 1, 1}));
-    EXPECT_EQ(b.m_BoxMaterials[1].diffuse, (field::ColourValue{0, 0, 1, 1}));
-    EXPECT_EQ(b.m_BoxMaterials[3].specular, (field::ColourValue{1, 1, 1, 0}));
+    EXPECT_EQ(b.m_Material.Diffuse, (gfx::ColorValue{1, 1, 1, 1}));
+    EXPECT_EQ(b.m_BoxMaterials[1].Diffuse, (gfx::ColorValue{0, 0, 1, 1}));
+    EXPECT_EQ(b.m_BoxMaterials[3].Specular, (gfx::ColorValue{1, 1, 1, 0}));
 }
 
 TEST(Block, ColourMaterialAndSwitchMaterial) {
     CBlock b;
     b.SetColour(0x80FF0033);
     EXPECT_EQ(b.m_Colour, 0x80FF0033u);
-    EXPECT_FLOAT_EQ(b.m_Material.diffuse.r, 1.0f);
-    EXPECT_FLOAT_EQ(b.m_Material.diffuse.b, 0x33 / 255.0f);
-    EXPECT_FLOAT_EQ(b.m_Material.diffuse.a, 0x80 / 255.0f);
-    EXPECT_EQ(b.m_Material.ambient, b.m_Material.diffuse);
-    EXPECT_EQ(b.m_Material.specular, (field::ColourValue{0.15f, 0.15f, 0.15f, 0}));
-    EXPECT_FLOAT_EQ(b.m_Material.power, 100.0f);
+    EXPECT_FLOAT_EQ(b.m_Material.Diffuse.r, 1.0f);
+    EXPECT_FLOAT_EQ(b.m_Material.Diffuse.b, 0x33 / 255.0f);
+    EXPECT_FLOAT_EQ(b.m_Material.Diffuse.a, 0x80 / 255.0f);
+    EXPECT_EQ(b.m_Material.Ambient, b.m_Material.Diffuse);
+    EXPECT_EQ(b.m_Material.Specular, (gfx::ColorValue{0.15f, 0.15f, 0.15f, 0}));
+    EXPECT_FLOAT_EQ(b.m_Material.Power, 100.0f);
 
     b.SetSwitchMaterial();
-    EXPECT_EQ(b.m_SwitchMaterial.diffuse, (field::ColourValue{1, 0, 0, 1})) << "off: red";
+    EXPECT_EQ(b.m_SwitchMaterial.Diffuse, (gfx::ColorValue{1, 0, 0, 1})) << "off: red";
     b.m_Active = 1;
     b.SetSwitchMaterial();
-    EXPECT_EQ(b.m_SwitchMaterial.diffuse, (field::ColourValue{0, 1, 0, 1})) << "on: green";
+    EXPECT_EQ(b.m_SwitchMaterial.Diffuse, (gfx::ColorValue{0, 1, 0, 1})) << "on: green";
 }
 
 class BlockFieldTest : public ::testing::Test {
@@ -242,8 +242,8 @@ TEST_F(BlockFieldTest, ResetStyle237MaterialsTouchesOnlyBoxes) {
     box->m_BoxMaterials[2] = {};
     other->m_BoxMaterials[2] = {};
     field.ResetStyle237Materials();
-    EXPECT_EQ(box->m_BoxMaterials[2].diffuse, (field::ColourValue{1, 0, 0, 1}));
-    EXPECT_EQ(other->m_BoxMaterials[2].diffuse, (field::ColourValue{}));
+    EXPECT_EQ(box->m_BoxMaterials[2].Diffuse, (gfx::ColorValue{1, 0, 0, 1}));
+    EXPECT_EQ(other->m_BoxMaterials[2].Diffuse, (gfx::ColorValue{}));
 }
 
 // The switch link. Each case sets up switches in one row and layer (plus perhaps one elsewhere),

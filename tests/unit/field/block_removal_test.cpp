@@ -103,7 +103,7 @@ TEST_F(BlockRemoval, AHiddenBlockShowsOnlyWhenItsLastCoverGoes) {
     g_GameBlockField.RemoveOneDestroyed();
     EXPECT_EQ(hidden->m_Colour, 0x78FF0000u);
     EXPECT_EQ(hidden->m_Hits, 1);
-    EXPECT_FLOAT_EQ(hidden->m_Material.diffuse.a, 0x78 / 255.0f);
+    EXPECT_FLOAT_EQ(hidden->m_Material.Diffuse.a, 0x78 / 255.0f);
     EXPECT_EQ(hiddenEmitter->m_Colour, 0x00FF0000u) << "an emitter block is never revealed";
 }
 

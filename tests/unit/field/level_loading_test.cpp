@@ -172,11 +172,11 @@ TEST_F(LevelLoading, HitsAndPassesByStyleAndHiddenState) {
     }
     EXPECT_EQ(g_GameBlockField.m_GeneratorCount, 2);
     EXPECT_FLOAT_EQ(blocks[16]->m_SpawnTimer, 3.5f) << "a generator waits one period";
-    EXPECT_EQ(blocks[30]->m_Material.specular, (field::ColourValue{1, 1, 1, 0}))
+    EXPECT_EQ(blocks[30]->m_Material.Specular, (gfx::ColorValue{1, 1, 1, 0}))
         << "explosive blocks shine white";
     EXPECT_EQ(blocks[12]->m_Move, (Float3{-1, 0, 0})) << "pusher 80 is pushed left";
     EXPECT_EQ(blocks[13]->m_Move, (Float3{1, 0, 0})) << "pusher 81 is pushed right";
-    EXPECT_EQ(blocks[14]->m_SwitchMaterial.diffuse, (field::ColourValue{1, 0, 0, 1}));
+    EXPECT_EQ(blocks[14]->m_SwitchMaterial.Diffuse, (gfx::ColorValue{1, 0, 0, 1}));
     EXPECT_TRUE(GridMatchesBlocks(g_GameBlockField));
 }
 
@@ -247,7 +247,7 @@ TEST_F(LevelLoading, IndestructibleStyleIsWhiteOnTheStripAndNeverHidden) {
     file.textureWord = (5u << 16) + 3;
     const CBlock& b = LoadOne(file);
     EXPECT_EQ(b.m_Colour, 0xFFFFFFFFu);
-    EXPECT_EQ(b.m_Material.diffuse, (field::ColourValue{1, 1, 1, 1}));
+    EXPECT_EQ(b.m_Material.Diffuse, (gfx::ColorValue{1, 1, 1, 1}));
     EXPECT_EQ(b.m_TexCell[0], TEXTURE_COLUMN_INDESTRUCTIBLE);
     EXPECT_EQ(b.m_TexCell[1], 3);
     EXPECT_EQ(b.m_Hits, 50);

@@ -20,7 +20,7 @@ protected:
         CMachine& m = g_Machine;
         m.m_BreakingApart = 1;
         m.m_ShieldTime = 0.0f;
-        m.m_ShieldMaterial.diffuse.a = m.m_ShieldMaterial.ambient.a = 0.125f;
+        m.m_ShieldMaterial.Diffuse.a = m.m_ShieldMaterial.Ambient.a = 0.125f;
         m.m_Weapon = WEAPON_NONE;
     }
 
