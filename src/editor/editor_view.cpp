@@ -22,10 +22,10 @@ namespace {
 using math::Matrix;
 
 using math::Scaling;
-Matrix Translation(const Float3& p) {
+Matrix Translation(const math::Vec3& p) {
     return math::Translation(p[0], p[1], p[2]);
 }
-Matrix YawPitchRoll(const Float3& r) {
+Matrix YawPitchRoll(const math::Vec3& r) {
     return math::YawPitchRoll(r[0], r[1], r[2]);
 }
 Matrix ToMatrix(const std::array<float, 16>& a) {
@@ -100,7 +100,7 @@ void CEditor::DrawBlock(CBlock& b, bool isCursor, float dt) {
     CBlockField& game = g_GameBlockField;
 
     int subsets = 1;
-    Float3 styleRotation{};
+    math::Vec3 styleRotation{};
     const int32_t mesh = game.GetStyleMeshAndRotation(&b, &subsets, styleRotation, dt);
     if (mesh < 0) return;
     if (mesh != BLOCK_KIND_WOBBLER && mesh != BLOCK_KIND_INDESTRUCTIBLE)

@@ -45,7 +45,7 @@ uint32_t WithAlpha(uint32_t colour, uint32_t alpha) {
     return (alpha << 24) | (colour & 0x00FFFFFF);
 }
 
-math::Vec3 ToVec(const Float3& f) {
+math::Vec3 ToVec(const math::Vec3& f) {
     return {f[0], f[1], f[2]};
 }
 
@@ -179,9 +179,9 @@ void CExplosion::InitEmitterDirected(gfx::Device* device, float x, float y, floa
     m_Count = 0;
 }
 
-void CExplosion::InitEmitterFromParams(gfx::Device* device, const Float3& origin,
-                                       const Float3& second, const Float3& direction, uint8_t flag,
-                                       uint32_t argb, int type, int texture) {
+void CExplosion::InitEmitterFromParams(gfx::Device* device, const math::Vec3& origin,
+                                       const math::Vec3& second, const math::Vec3& direction,
+                                       uint8_t flag, uint32_t argb, int type, int texture) {
     const math::Vec3 d = math::Normalize(ToVec(direction));
     InitEmitterDirected(device, origin[0], origin[1], origin[2], d.x, d.y, d.z, argb, type,
                         texture);

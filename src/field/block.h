@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "field/vector3.h"
 #include "platform/gfx/types.h"
 #include "platform/math/matrix.h"
 
@@ -70,14 +69,14 @@ public:
         return m_HalfSize[0] <= 6.0f && m_HalfSize[1] <= 3.0f && m_HalfSize[2] <= 3.0f;
     }
 
-    Float3 m_Position{};
-    Float3 m_HalfSize{6.0f, 3.0f, 3.0f};
+    math::Vec3 m_Position{};
+    math::Vec3 m_HalfSize{6.0f, 3.0f, 3.0f};
     gfx::Material m_Material;
     gfx::Material m_SwitchMaterial;
-    Float3 m_Cell{};      // column, row, layer of the first cell
-    Float3 m_Move{};      // move direction of moving, pushed and switch blocks
-    Float3 m_DriftDir{};  // drift after being destroyed by a pushed block
-    Float3 m_Rotation{};  // yaw, pitch, roll of the mesh, from the style table
+    math::Vec3 m_Cell{};      // column, row, layer of the first cell
+    math::Vec3 m_Move{};      // move direction of moving, pushed and switch blocks
+    math::Vec3 m_DriftDir{};  // drift after being destroyed by a pushed block
+    math::Vec3 m_Rotation{};  // yaw, pitch, roll of the mesh, from the style table
     float m_PistonOffset = 0.0f;
     uint8_t m_Moving = 0;    // slides back and forth between the side walls
     int32_t m_Water = 0;     // texture column 87; only the editor reads it
@@ -119,7 +118,7 @@ public:
     int32_t m_HopCount = 0;
     int32_t m_HopsLeft = 0;
     float m_HopHeight = 0.0f;
-    Float3 m_HopDir{};
+    math::Vec3 m_HopDir{};
     BlockPassMatrices m_DrawMatrices;  // the drawing's own, built on demand
 
 private:

@@ -13,7 +13,7 @@ inline Edge EdgeOf(const CFieldWall& wall) {
             wall.m_HalfLength};
 }
 
-inline Sphere SphereAt(const Float3& position, float radius) {
+inline Sphere SphereAt(const math::Vec3& position, float radius) {
     return {position[0], position[1], position[2], radius};
 }
 

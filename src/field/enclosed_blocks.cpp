@@ -31,7 +31,7 @@ int EnclosedBlocks::CellIndex(const CBlock& b) {
 bool EnclosedBlocks::IsOpaqueBrickAtRest(const CBlock& b) {
     return IsFullBrickKind(b.m_Kind) && b.m_Hits > 0 && b.m_Passes > 0 &&
            (b.m_Colour >> 24) == 0xFF && b.m_Material.Diffuse.a >= 1.0f && b.IsSingleCell() &&
-           b.m_HalfSize == Float3{6.0f, 3.0f, 3.0f} && b.m_Rotation == Float3{} &&
+           b.m_HalfSize == math::Vec3{6.0f, 3.0f, 3.0f} && b.m_Rotation == math::Vec3{} &&
            b.m_Style != STYLE_BOX && AtCellCentre(b);
 }
 

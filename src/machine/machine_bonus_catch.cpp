@@ -71,9 +71,9 @@ void AnnounceBonus(const CBonus& bonus, uint8_t kind, uint32_t colour) {
     const float ty = screen.y / g_GameApp.m_UiScale[1] - kTextRise;
     const float sz = screen.z;
 
-    const Float3 start{sx - halfWidth, ty, sz};
+    const math::Vec3 start{sx - halfWidth, ty, sz};
     const float drift = colour == kGreen ? kTextDrift : -kTextDrift;
-    const Float3 end{sx + drift - halfWidth, ty, sz};
+    const math::Vec3 end{sx + drift - halfWidth, ty, sz};
     g_Messages.Add(0, kind + 1, "", colour, kTextSize * g_GameApp.m_UiScale[0], start, start, end,
                    0.0f);
 }

@@ -32,7 +32,7 @@ void CMachine::UpdateBreakApart(float dt) {
     const float f = m_BreakApartSign * m_BreakApartFactor;
     m_BreakApartValue -= m_BreakApartRate * f * dt;
     for (std::size_t i = 0; i < m_PieceDirections.size(); ++i) {
-        Float3& d = m_PieceDirections[i];
+        math::Vec3& d = m_PieceDirections[i];
         d[2] -= f * dt;
         const math::Vec3 n = math::Normalize({d[0], d[1], d[2]});
         d = {n.x, n.y, n.z};
@@ -88,7 +88,7 @@ void CMachine::RenderBreakApart(float frameTime) {
     const Matrix R = SceneRotation();
     const float x = m_Position[0], y = m_Position[1], z = m_Position[2];
     const auto at = [&](float px, float py, float pz, std::size_t piece) {
-        const Float3& o = m_PieceOffsets[piece];
+        const math::Vec3& o = m_PieceOffsets[piece];
         return Translation(px + o[0], py + o[1], pz + o[2]);
     };
     const float a0 = m_PieceAngles[0], a1 = m_PieceAngles[1], a2 = m_PieceAngles[2];

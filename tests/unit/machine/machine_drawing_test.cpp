@@ -144,7 +144,7 @@ TEST_F(MachineDrawing, TheIonCannonDrawsItsDishAndAnAimingLineUpToTheLowestBlock
 
 TEST_F(MachineDrawing, TheLauncherShowsOneMissileForEachShotLeft) {
     g_Machine.m_Weapon = WEAPON_LAUNCHER;
-    const Float3 p = g_Machine.m_Position;
+    const math::Vec3 p = g_Machine.m_Position;
     for (int32_t ammo = 0; ammo <= 3; ++ammo) {
         SCOPED_TRACE(ammo);
         g_Machine.m_Ammo = ammo;
