@@ -1,7 +1,6 @@
 // CEditor::Render: the editor state's frame after the backdrop, the field and the towers: the
 // key commands, the edited blocks and the cursor in the scene rotation, and the on-screen help
 // in the text font.
-#include <array>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -27,16 +26,6 @@ Matrix Translation(const math::Vec3& p) {
 }
 Matrix YawPitchRoll(const math::Vec3& r) {
     return math::YawPitchRoll(r[0], r[1], r[2]);
-}
-Matrix ToMatrix(const std::array<float, 16>& a) {
-    Matrix m;
-    for (int i = 0; i < 16; ++i)
-        m.data()[i] = a[static_cast<std::size_t>(i)];
-    return m;
-}
-void FromMatrix(const Matrix& m, std::array<float, 16>& a) {
-    for (int i = 0; i < 16; ++i)
-        a[static_cast<std::size_t>(i)] = m.data()[i];
 }
 
 // The counter labels of the 29 bonus kinds, in kind order; each counter reads "<label> - %i".
@@ -76,10 +65,8 @@ void CEditor::Render(float dt) {
     // The water drifts at 0.25 texture widths per second.
     {
         CBlockField& game = g_GameBlockField;
-        Matrix water = ToMatrix(game.m_TextureMatrix);
-        g_Font.ScrollTextureTransform(water, game.m_TextureScroll[0], game.m_TextureScroll[1],
-                                      game.m_TextureScroll[2], 0.25f * dt);
-        FromMatrix(water, game.m_TextureMatrix);
+        g_Font.ScrollTextureTransform(game.m_TextureMatrix, game.m_TextureScroll[0],
+                                      game.m_TextureScroll[1], game.m_TextureScroll[2], 0.25f * dt);
     }
 
     for (auto* node = g_EditorBlockField.m_Blocks.head; node != nullptr; node = node->next) {
@@ -134,9 +121,7 @@ void CEditor::DrawBlock(CBlock& b, bool isCursor, float dt) {
 
         if (b.m_Water != 0) {
             device->SetTexture(0, g_Font.m_pWater.get());
-            Matrix water = ToMatrix(game.m_TextureMatrix);
-            g_Font.SetTextureScale(1.0f, water);
-            FromMatrix(water, game.m_TextureMatrix);
+            g_Font.SetTextureScale(1.0f, game.m_TextureMatrix);
         } else if (b.m_Style == STYLE_INDESTRUCTIBLE) {
             device->SetTexture(0, g_Font.m_pPb.get());
             g_Font.SetTextureCellXY(1.0f, 0.125f, 0.0f, static_cast<float>(b.m_TexCell[1]));

@@ -1,7 +1,6 @@
 // CBlockField::LoadMeshes, CBlockField::Render and CBlockField::AnimateBlockTransform.
 #include "field/block_drawing.h"
 
-#include <array>
 #include <optional>
 #include <vector>
 
@@ -21,17 +20,6 @@ using math::Matrix;
 using math::Scaling;
 using math::Translation;
 using math::YawPitchRoll;
-
-Matrix ToMatrix(const std::array<float, 16>& a) {
-    Matrix m;
-    for (int i = 0; i < 16; ++i)
-        m.data()[i] = a[static_cast<std::size_t>(i)];
-    return m;
-}
-void FromMatrix(const Matrix& m, std::array<float, 16>& a) {
-    for (int i = 0; i < 16; ++i)
-        a[static_cast<std::size_t>(i)] = m.data()[i];
-}
 
 // The texture last set for a block. It starts empty on every call, so the first block of a
 // frame always sets its own atlas and cell.
@@ -264,12 +252,8 @@ void CBlockField::Render(float dt) {
     RunFrameRules(FramePhase::BeforeDrawing, dt);
 
     // 3. The water drifts diagonally at 0.25 texture widths per second.
-    {
-        Matrix water = ToMatrix(m_TextureMatrix);
-        g_Font.ScrollTextureTransform(water, m_TextureScroll[0], m_TextureScroll[1],
-                                      m_TextureScroll[2], 0.25f * dt);
-        FromMatrix(water, m_TextureMatrix);
-    }
+    g_Font.ScrollTextureTransform(m_TextureMatrix, m_TextureScroll[0], m_TextureScroll[1],
+                                  m_TextureScroll[2], 0.25f * dt);
 
     const PassMaterials materials;
 
@@ -342,9 +326,7 @@ void CBlockField::Render(float dt) {
             if (!cache.Matches(b)) {
                 if (b.m_TexCell[0] == TEXTURE_COLUMN_WATER) {
                     device->SetTexture(0, g_Font.m_pWater.get());
-                    Matrix water = ToMatrix(m_TextureMatrix);
-                    g_Font.SetTextureScale(1.0f, water);
-                    FromMatrix(water, m_TextureMatrix);
+                    g_Font.SetTextureScale(1.0f, m_TextureMatrix);
                     cache.Remember(b);
                 } else if (b.m_TexCell[0] == TEXTURE_COLUMN_INDESTRUCTIBLE) {
                     device->SetTexture(0, g_Font.m_pPb.get());

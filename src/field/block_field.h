@@ -139,9 +139,9 @@ public:
     int32_t m_GeneratorMixers = 0;   // mixers from generator blocks still alive
     int32_t m_GeneratorCount = 0;    // generator blocks in the level
     float m_SoundThrottle = 0.0f;    // seconds before the next removal sound may play
-    // Stage-0 texture transform of water blocks (row-major 4 x 4, identity at first); its
-    // translation scrolls along m_TextureScroll.
-    std::array<float, 16> m_TextureMatrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    // Stage-0 texture transform of water blocks (identity at first); its translation scrolls
+    // along m_TextureScroll.
+    math::Matrix m_TextureMatrix = math::MatrixIdentity();
     math::Vec3 m_TextureScroll{1.0f, 1.0f, 0.0f};
     CList<CBlock> m_Blocks;    // level-file order; the list owns the blocks
     int32_t m_BlocksLeft = 0;  // blocks still to destroy, recounted every drawn frame
