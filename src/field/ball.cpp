@@ -149,7 +149,7 @@ void CBall::UpdateStuck(int& mixersHit) {
     for (auto* node = g_GameBlockField.m_Blocks.head; node != nullptr; node = node->next) {
         CBlock& b = *node->element;
         if (b.m_Kind != BLOCK_KIND_DROPPER) continue;
-        if (field::FindTouchedBlockSide(Body(), field::BlockPosOf(b)) == field::kSideNone) continue;
+        if (field::FindTouchedBlockSide(Body(), b.m_Position) == field::kSideNone) continue;
         b.m_Hits = 0;
         b.m_Solidity = 0.0f;
         const math::Vec3& bp = b.m_Position;

@@ -179,10 +179,8 @@ void UpdateBox(CBlock& b, float dt) {
         }
     }
     if (b.m_FallDistance < 0.5f) {
-        math::Vec3 dir{b.m_HopDir[0], b.m_HopDir[1], b.m_HopDir[2]};
-        CFont::BounceStep(15.0f, b.m_HopCount, b.m_HopsLeft, dir, 0.0f, 0.0f, 1.0f, 2.0f,
+        CFont::BounceStep(15.0f, b.m_HopCount, b.m_HopsLeft, b.m_HopDir, 0.0f, 0.0f, 1.0f, 2.0f,
                           b.m_HopHeight, dt);
-        b.m_HopDir = {dir.x, dir.y, dir.z};
     }
 }
 

@@ -34,8 +34,7 @@ void CMachine::UpdateBreakApart(float dt) {
     for (std::size_t i = 0; i < m_PieceDirections.size(); ++i) {
         math::Vec3& d = m_PieceDirections[i];
         d[2] -= f * dt;
-        const math::Vec3 n = math::Normalize({d[0], d[1], d[2]});
-        d = {n.x, n.y, n.z};
+        d = math::Normalize(d);
         const float step = dt * m_BreakApartSpeed * f * kPieceReach[i];
         for (int axis = 0; axis < 3; ++axis)
             m_PieceOffsets[i][static_cast<std::size_t>(axis)] +=

@@ -57,8 +57,7 @@ bool FindCellSideHit(const field::Sphere& body, const CBlock& b, int type, CellH
     for (int k = std::max(firstLayer, 0); k < layers; ++k) {
         for (int j = 0; j < b.CoveredRows(); ++j) {
             for (int i = 0; i < b.CoveredColumns(); ++i) {
-                const math::Vec3 c = CellPosition(b, i, j, k);
-                const field::BlockPos cell{c[0], c[1], c[2]};
+                const math::Vec3 cell = CellPosition(b, i, j, k);
                 int side = field::kSideNone;
                 switch (type) {
                     case FLYING_MILL:

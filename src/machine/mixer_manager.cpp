@@ -299,9 +299,8 @@ void CMixerManager::RemoveOneDestroyed() {
     const math::Matrix G = SceneRotation();
     math::Viewport viewport{0, 0, 1024, 768, 0.0f, 1.0f};
     if (device != nullptr) viewport = device->GetViewport();
-    const math::Vec3 position{at[0], at[1], at[2]};
     math::Vec3 P;
-    math::Vec3Project(&P, &position, &viewport, &g_ProjectionMatrix, &g_ViewMatrix, &G);
+    math::Vec3Project(&P, &at, &viewport, &g_ProjectionMatrix, &g_ViewMatrix, &G);
     const float sx = g_GameApp.m_UiScale[0], sy = g_GameApp.m_UiScale[1];
     const float px = P.x / sx, py = P.y / sy;
     const float left = px - 35.0f * sx;

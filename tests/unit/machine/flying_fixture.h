@@ -112,7 +112,7 @@ protected:
         std::vector<Burst> out;
         for (auto* node = g_Debris.m_Bursts.head; node != nullptr; node = node->next) {
             const CDebrisBurst& b = *node->element;
-            out.push_back({b.kind, {b.position.x, b.position.y, b.position.z}, b.colour});
+            out.push_back({b.kind, b.position, b.colour});
         }
         return out;
     }
