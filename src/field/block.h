@@ -20,9 +20,12 @@ struct BlockPassMatrices {
     struct Inputs {
         uint32_t scene = 0;  // the block field's count of scene rotations, 0 never built
         int32_t kind = 0, style = 0, hitsLeft = 0, active = 0;
-        float rotation[3] = {}, angle = 0.0f;
-        float position[3] = {}, hopHeight = 0.0f;
-        float halfSize[3] = {}, wobbleOffset = 0.0f;
+        math::Vec3 rotation{};
+        float angle = 0.0f;
+        math::Vec3 position{};
+        float hopHeight = 0.0f;
+        math::Vec3 halfSize{};
+        float wobbleOffset = 0.0f;
         float scale = 0.0f, pistonOffset = 0.0f, switchPulse = 0.0f;
         // Bit for bit: a value that is not a number still matches itself.
         bool operator==(const Inputs& o) const {

@@ -72,11 +72,9 @@ BlockPassMatrices::Inputs PassInputs(const CBlock& b, uint32_t scene) {
     in.style = b.m_Style;
     in.hitsLeft = b.m_Hits > 0 ? 1 : 0;
     in.active = b.m_Active;
-    for (int i = 0; i < 3; ++i) {
-        in.rotation[i] = b.m_Rotation[static_cast<size_t>(i)];
-        in.position[i] = b.m_Position[static_cast<size_t>(i)];
-        in.halfSize[i] = b.m_HalfSize[static_cast<size_t>(i)];
-    }
+    in.rotation = b.m_Rotation;
+    in.position = b.m_Position;
+    in.halfSize = b.m_HalfSize;
     in.angle = b.m_Angle;
     in.hopHeight = b.m_HopHeight;
     in.wobbleOffset = b.m_WobbleOffset;

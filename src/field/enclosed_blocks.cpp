@@ -20,7 +20,7 @@ bool AtCellCentre(const CBlock& b) {
 int EnclosedBlocks::CellIndex(const CBlock& b) {
     int cell[3];
     for (int i = 0; i < 3; ++i) {
-        const float v = b.m_Cell[static_cast<size_t>(i)];
+        const float v = b.m_Cell[i];
         if (!(v >= 0.0f && v < static_cast<float>(kSize))) return -1;
         cell[i] = static_cast<int>(v);
         if (static_cast<float>(cell[i]) != v) return -1;

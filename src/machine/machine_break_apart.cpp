@@ -37,8 +37,7 @@ void CMachine::UpdateBreakApart(float dt) {
         d = math::Normalize(d);
         const float step = dt * m_BreakApartSpeed * f * kPieceReach[i];
         for (int axis = 0; axis < 3; ++axis)
-            m_PieceOffsets[i][static_cast<std::size_t>(axis)] +=
-                d[static_cast<std::size_t>(axis)] * step;
+            m_PieceOffsets[i][axis] += d[axis] * step;
     }
     m_PieceAngles[0] += 2.0f * f * dt;
     m_PieceAngles[1] += 6.0f * f * dt;
