@@ -39,12 +39,12 @@ bool CEditor::ApplyCursorColour() {
 }
 
 void CEditor::SetCursorMaterial(uint32_t argb) {
-    field::Material m;
-    m.diffuse = field::ColourFromArgb(argb);
-    m.ambient = m.diffuse;
-    m.specular = {};
-    m.emissive = {};
-    m.power = 0.0f;
+    gfx::Material m;
+    m.Diffuse = gfx::ColorValueFromArgb(argb);
+    m.Ambient = m.Diffuse;
+    m.Specular = {};
+    m.Emissive = {};
+    m.Power = 0.0f;
     m_Cursor.m_Material = m;
 }
 

@@ -150,7 +150,7 @@ void CEditor::HandleKeys() {
         const bool left = Pressed(KEY_1), right = Pressed(KEY_2);
         const bool up = Pressed(KEY_3), down = Pressed(KEY_4);
         if (left || right || up || down) {
-            Float3 low, high;
+            math::Vec3 low, high;
             blocks.GetGridBounds(low, high);
             bool shifted = false;
             if (left && low[0] > 0.0f) {

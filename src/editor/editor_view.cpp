@@ -1,7 +1,6 @@
 // CEditor::Render: the editor state's frame after the backdrop, the field and the towers: the
 // key commands, the edited blocks and the cursor in the scene rotation, and the on-screen help
 // in the text font.
-#include <array>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -22,21 +21,11 @@ namespace {
 using math::Matrix;
 
 using math::Scaling;
-Matrix Translation(const Float3& p) {
+Matrix Translation(const math::Vec3& p) {
     return math::Translation(p[0], p[1], p[2]);
 }
-Matrix YawPitchRoll(const Float3& r) {
+Matrix YawPitchRoll(const math::Vec3& r) {
     return math::YawPitchRoll(r[0], r[1], r[2]);
-}
-Matrix ToMatrix(const std::array<float, 16>& a) {
-    Matrix m;
-    for (int i = 0; i < 16; ++i)
-        m.data()[i] = a[static_cast<std::size_t>(i)];
-    return m;
-}
-void FromMatrix(const Matrix& m, std::array<float, 16>& a) {
-    for (int i = 0; i < 16; ++i)
-        a[static_cast<std::size_t>(i)] = m.data()[i];
 }
 
 // The counter labels of the 29 bonus kinds, in kind order; each counter reads "<label> - %i".
@@ -76,10 +65,8 @@ void CEditor::Render(float dt) {
     // The water drifts at 0.25 texture widths per second.
     {
         CBlockField& game = g_GameBlockField;
-        Matrix water = ToMatrix(game.m_TextureMatrix);
-        g_Font.ScrollTextureTransform(water, game.m_TextureScroll[0], game.m_TextureScroll[1],
-                                      game.m_TextureScroll[2], 0.25f * dt);
-        FromMatrix(water, game.m_TextureMatrix);
+        g_Font.ScrollTextureTransform(game.m_TextureMatrix, game.m_TextureScroll[0],
+                                      game.m_TextureScroll[1], game.m_TextureScroll[2], 0.25f * dt);
     }
 
     for (auto* node = g_EditorBlockField.m_Blocks.head; node != nullptr; node = node->next) {
@@ -100,7 +87,7 @@ void CEditor::DrawBlock(CBlock& b, bool isCursor, float dt) {
     CBlockField& game = g_GameBlockField;
 
     int subsets = 1;
-    Float3 styleRotation{};
+    math::Vec3 styleRotation{};
     const int32_t mesh = game.GetStyleMeshAndRotation(&b, &subsets, styleRotation, dt);
     if (mesh < 0) return;
     if (mesh != BLOCK_KIND_WOBBLER && mesh != BLOCK_KIND_INDESTRUCTIBLE)
@@ -110,7 +97,7 @@ void CEditor::DrawBlock(CBlock& b, bool isCursor, float dt) {
         b.m_Style == STYLE_SWITCH_LEFT || b.m_Style == STYLE_SWITCH_RIGHT)
         subsets = 2;
 
-    device->SetMaterial(field::ToDeviceMaterial(b.m_Material));
+    device->SetMaterial(b.m_Material);
     const Matrix T = Translation(b.m_Position);
     const Matrix R = SceneRotation();
     const Matrix S = YawPitchRoll(styleRotation);
@@ -119,7 +106,7 @@ void CEditor::DrawBlock(CBlock& b, bool isCursor, float dt) {
     for (int s = 0; s < subsets; ++s) {
         if (s == 1 && mesh != BLOCK_KIND_WOBBLER) {
             if (b.m_Style == STYLE_SWITCH_LEFT || b.m_Style == STYLE_SWITCH_RIGHT)
-                device->SetMaterial(field::ToDeviceMaterial(b.m_SwitchMaterial));
+                device->SetMaterial(b.m_SwitchMaterial);
             else
                 device->SetMaterial(field::ColourMaterial(kDefaultPassColour));
             if (b.m_Style == STYLE_PUSHER_LEFT || b.m_Style == STYLE_PUSHER_RIGHT)
@@ -134,9 +121,7 @@ void CEditor::DrawBlock(CBlock& b, bool isCursor, float dt) {
 
         if (b.m_Water != 0) {
             device->SetTexture(0, g_Font.m_pWater.get());
-            Matrix water = ToMatrix(game.m_TextureMatrix);
-            g_Font.SetTextureScale(1.0f, water);
-            FromMatrix(water, game.m_TextureMatrix);
+            g_Font.SetTextureScale(1.0f, game.m_TextureMatrix);
         } else if (b.m_Style == STYLE_INDESTRUCTIBLE) {
             device->SetTexture(0, g_Font.m_pPb.get());
             g_Font.SetTextureCellXY(1.0f, 0.125f, 0.0f, static_cast<float>(b.m_TexCell[1]));

@@ -64,13 +64,6 @@ int GroupOf(int32_t kind, int32_t g) {
     return 0;
 }
 
-math::Matrix ToMatrix(const std::array<float, 16>& m) {
-    math::Matrix out;
-    for (int i = 0; i < 16; ++i)
-        out.data()[i] = m[static_cast<std::size_t>(i)];
-    return out;
-}
-
 // The texture cell a burst's pieces are drawn with; bursts in a row that share it set it once.
 struct TextureCell {
     int32_t column = -1, row = -1, atlas = 0;
@@ -84,7 +77,7 @@ void SetBurstTexture(gfx::Device& d, const CDebrisBurst& burst, TextureCell& las
     if (burst.texColumn == kWaterColumn) {
         // The game field's scrolling water at scale 1.
         d.SetTexture(0, font ? g_Font.m_pWater.get() : nullptr);
-        math::Matrix m = g_GameBlockFieldObject.Alive() ? ToMatrix(g_GameBlockField.m_TextureMatrix)
+        math::Matrix m = g_GameBlockFieldObject.Alive() ? g_GameBlockField.m_TextureMatrix
                                                         : math::MatrixIdentity();
         m._11 = 1.0f;
         m._22 = 1.0f;

@@ -45,10 +45,6 @@ uint32_t WithAlpha(uint32_t colour, uint32_t alpha) {
     return (alpha << 24) | (colour & 0x00FFFFFF);
 }
 
-math::Vec3 ToVec(const Float3& f) {
-    return {f[0], f[1], f[2]};
-}
-
 }  // namespace
 
 bool CExplosion::IsEmitterType(int type) {
@@ -179,10 +175,10 @@ void CExplosion::InitEmitterDirected(gfx::Device* device, float x, float y, floa
     m_Count = 0;
 }
 
-void CExplosion::InitEmitterFromParams(gfx::Device* device, const Float3& origin,
-                                       const Float3& second, const Float3& direction, uint8_t flag,
-                                       uint32_t argb, int type, int texture) {
-    const math::Vec3 d = math::Normalize(ToVec(direction));
+void CExplosion::InitEmitterFromParams(gfx::Device* device, const math::Vec3& origin,
+                                       const math::Vec3& second, const math::Vec3& direction,
+                                       uint8_t flag, uint32_t argb, int type, int texture) {
+    const math::Vec3 d = math::Normalize(direction);
     InitEmitterDirected(device, origin[0], origin[1], origin[2], d.x, d.y, d.z, argb, type,
                         texture);
     m_SecondPoint = second;
@@ -305,10 +301,10 @@ void CExplosion::UpdateEmitter(float dt) {
         CParticle& p = *AppendParticle();
         p.size = m_StartSize;
         p.colour = m_Colour | 0xFF000000;
-        p.position = ToVec(m_Origin);
+        p.position = m_Origin;
         p.birthTime = now;
         os::Srand(os::TimeGetTime() * static_cast<uint32_t>(m_Count) * 1000u);
-        const math::Vec3 d = ToVec(m_EmitDirection);
+        const math::Vec3 d = m_EmitDirection;
         math::Vec3 direction;
         switch (m_Type) {
             case 4: {

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "effects/particle_system.h"
-#include "field/vector3.h"
+#include "platform/math/matrix.h"
 
 // Written into m_StartTime, it stops an emitter: it no longer renews itself and runs out.
 inline constexpr float STOPPED_TIME = -1.0f;
@@ -27,9 +27,9 @@ public:
                              float dz, uint32_t argb, int type, int texture);
     // As InitEmitterDirected with the direction normalised, the second point kept, and for
     // types 10 and 11 the side of the origin, the flag and 1.5 times the particle life.
-    void InitEmitterFromParams(gfx::Device* device, const Float3& origin, const Float3& second,
-                               const Float3& direction, uint8_t flag, uint32_t argb, int type,
-                               int texture);
+    void InitEmitterFromParams(gfx::Device* device, const math::Vec3& origin,
+                               const math::Vec3& second, const math::Vec3& direction, uint8_t flag,
+                               uint32_t argb, int type, int texture);
 
     // One update step by the kind of the type.
     void Update(float dt);
@@ -48,13 +48,13 @@ public:
     // The section of "explosions.ini" of a type (null outside 0..14).
     static const char* SectionOf(int type, int texture);
 
-    Float3 m_Origin{};            // anchor point: particles are drawn relative to it
-    Float3 m_SecondPoint{};       // set by CreateFromParams; moved by the flying objects
-    Float3 m_EmitDirection{};     // direction D of emitter types 6 and 10
-    Float3 m_Rotation{};          // yaw, pitch, roll in radians; only the roll changes
-    uint32_t m_Colour = 0;        // colour of emitted particles
-    float m_TimeGenerate = 0.0f;  // seconds between two emitted particles
-    float m_StartTime = 0.0f;     // time-source seconds at creation; STOPPED_TIME: stopped
+    math::Vec3 m_Origin{};         // anchor point: particles are drawn relative to it
+    math::Vec3 m_SecondPoint{};    // set by CreateFromParams; moved by the flying objects
+    math::Vec3 m_EmitDirection{};  // direction D of emitter types 6 and 10
+    math::Vec3 m_Rotation{};       // yaw, pitch, roll in radians; only the roll changes
+    uint32_t m_Colour = 0;         // colour of emitted particles
+    float m_TimeGenerate = 0.0f;   // seconds between two emitted particles
+    float m_StartTime = 0.0f;      // time-source seconds at creation; STOPPED_TIME: stopped
     float m_LastEmission = 0.0f;
     float m_TimeLive = 0.0f;  // lifetime of a burst, or of each emitted particle
     float m_Speed1 = 0.0f;

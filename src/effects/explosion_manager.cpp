@@ -26,7 +26,7 @@ gfx::Texture* ParticleSprite(int index) {
 }
 
 // The effect of an emitter block stands at half the block's position, 2.5 nearer the camera.
-bool NearEmitterBlock(const CExplosion& e, const Float3& blockPosition) {
+bool NearEmitterBlock(const CExplosion& e, const math::Vec3& blockPosition) {
     const float x = blockPosition[0] / 2.0f, y = blockPosition[1] / 2.0f,
                 z = blockPosition[2] / 2.0f - 2.5f;
     return std::abs(e.m_Origin[0] - x) <= 1.0f && std::abs(e.m_Origin[1] - y) <= 1.0f &&
@@ -129,7 +129,7 @@ bool CExplosionManager::RenderGlowPoints(gfx::Device& d) {
     const int32_t limit = m_GlowCapacity - 1;
     int32_t n = 0;
     for (auto* node = g_BallSet.m_Balls.head; node != nullptr && n < limit; node = node->next) {
-        const Float3& p = node->element->m_Position;
+        const math::Vec3& p = node->element->m_Position;
         out[n++] = {p[0], p[1], p[2], kGlowSize, kGlowColour};
     }
     m_pGlowBuffer->Unlock();

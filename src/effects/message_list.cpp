@@ -58,15 +58,15 @@ const char* TimingSection(int32_t type) {
     }
 }
 
-math::Vec3 Scaled(const Float3& p, float s) {
+math::Vec3 Scaled(const math::Vec3& p, float s) {
     return {p[0] * s, p[1] * s, p[2] * s};
 }
 
 }  // namespace
 
 bool CMessageList::Add(int32_t type, int32_t index, const std::string& text, uint32_t argb,
-                       float size, const Float3& start, const Float3& middle, const Float3& end,
-                       float blink) {
+                       float size, const math::Vec3& start, const math::Vec3& middle,
+                       const math::Vec3& end, float blink) {
     const char* timing = TimingSection(type);
     if (timing == nullptr && type != TYPE_POINTS) return false;
     const std::string path = os::DataFilePath(English() ? "messages.ini" : "messages_rus.ini");

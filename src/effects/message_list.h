@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <string>
 
-#include "field/vector3.h"
 #include "framework/list.h"
 #include "framework/static_object.h"
 #include "platform/math/matrix.h"
@@ -54,7 +53,7 @@ public:
     // text given (types -1 and -10). A type without a timing section adds nothing and gives
     // false.
     bool Add(int32_t type, int32_t index, const std::string& text, uint32_t argb, float size,
-             const Float3& start, const Float3& middle, const Float3& end, float blink);
+             const math::Vec3& start, const math::Vec3& middle, const math::Vec3& end, float blink);
     // One update step; the messages that died are removed.
     void Update(float dt);
     // Every message in the bitmap font.

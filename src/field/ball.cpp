@@ -31,7 +31,7 @@ void PlaySound(int index) {
 }
 
 // The side vector (-dy, dx, 0), normalised.
-Float3 SideOf(const Float3& d) {
+math::Vec3 SideOf(const math::Vec3& d) {
     return field::Normalised({-d[1], d[0], 0.0f});
 }
 
@@ -43,7 +43,7 @@ void KnockOutMixer(CMixer& mixer) {
 }
 
 field::Rect MachineRect() {
-    const Float3& p = g_Machine.m_Position;
+    const math::Vec3& p = g_Machine.m_Position;
     return {p[0], p[1], p[2], g_Machine.m_HalfWidth, g_Machine.m_Height};
 }
 
@@ -54,8 +54,8 @@ field::Sphere CBall::Body() const {
 }
 
 void CBall::Update(float dt) {
-    Float3& d = m_Direction;
-    Float3& p = m_Position;
+    math::Vec3& d = m_Direction;
+    math::Vec3& p = m_Position;
     field::Normalise(d);
     g_BallSet.m_MachineSoundClock += dt;
 
@@ -96,7 +96,7 @@ void CBall::Update(float dt) {
         UpdateStuck(mixersHit);
     } else {
         if (m_InPlay != 0 && g_BallSet.m_CurveTimer != 0.0f) {
-            const Float3 s = SideOf(d);
+            const math::Vec3 s = SideOf(d);
             m_CurveSide = s;
             const float bend = 0.2f * g_BallSet.m_CurveOffset;
             d = field::Normalised({d[0] + bend * s[0], d[1] + bend * s[1], d[2] + bend * s[2]});
@@ -115,7 +115,7 @@ void CBall::Update(float dt) {
 }
 
 void CBall::UpdateWalls() {
-    Float3& d = m_Direction;
+    math::Vec3& d = m_Direction;
     for (int i = 0; i < 4; ++i) {
         const CFieldWall& wall = g_Field.m_Walls[i];
         if (!field::BallTouchesEdge(Body(), field::EdgeOf(wall))) continue;
@@ -149,10 +149,10 @@ void CBall::UpdateStuck(int& mixersHit) {
     for (auto* node = g_GameBlockField.m_Blocks.head; node != nullptr; node = node->next) {
         CBlock& b = *node->element;
         if (b.m_Kind != BLOCK_KIND_DROPPER) continue;
-        if (field::FindTouchedBlockSide(Body(), field::BlockPosOf(b)) == field::kSideNone) continue;
+        if (field::FindTouchedBlockSide(Body(), b.m_Position) == field::kSideNone) continue;
         b.m_Hits = 0;
         b.m_Solidity = 0.0f;
-        const Float3& bp = b.m_Position;
+        const math::Vec3& bp = b.m_Position;
         g_Explosions.Create(EffectsDevice(), bp[0], bp[1], bp[2], b.m_Colour, 0, 0);
         g_Bonuses.AddBonusIfAny(bp[0], bp[1], bp[2], b.m_Bonus, false);
         ++destroyed;
@@ -173,9 +173,9 @@ void CBall::UpdateStuck(int& mixersHit) {
 void CBall::UpdateMachine() {
     const field::Rect machine = MachineRect();
     if (field::FindTouchedRectSide(Body(), machine) < 0) return;
-    Float3& d = m_Direction;
-    Float3& p = m_Position;
-    const Float3& m = g_Machine.m_Position;
+    math::Vec3& d = m_Direction;
+    math::Vec3& p = m_Position;
+    const math::Vec3& m = g_Machine.m_Position;
     const bool zigZag = g_BallSet.m_ZigZagTimer != 0.0f;
 
     if (m_InPlay != 0 && zigZag) m_ZigZagCount = m_ZigZagCount < 5 ? m_ZigZagCount + 1 : 0;
@@ -187,7 +187,7 @@ void CBall::UpdateMachine() {
         d = {m[0] - p[0], m[1] - p[1] - 16.0f, m[2] - p[2]};
         if (zigZag) {
             field::Normalise(d);
-            const Float3 s = SideOf(d);
+            const math::Vec3 s = SideOf(d);
             m_ZigZagSide = s;
             const float turn = m_ZigZagCount < 3 ? 0.5f : -0.5f;
             d = {d[0] + turn * s[0], d[1] + turn * s[1], d[2] + turn * s[2]};
@@ -239,10 +239,10 @@ void CBall::UpdateMixers(int& mixersHit) {
         CMixer& mixer = *node->element;
         const field::Sphere body = field::SphereAt(mixer.m_Position, mixer.m_Radius);
         if (!field::CirclesOverlapXY(Body(), body)) continue;
-        const Float3 n = field::Normalised(
+        const math::Vec3 n = field::Normalised(
             {m_Position[0] - mixer.m_Position[0], m_Position[1] - mixer.m_Position[1], 0.0f});
         BackOffUntilClear(body);
-        Float3& d = m_Direction;
+        math::Vec3& d = m_Direction;
         if (mixer.m_Direction[0] * d[0] > 0.0f || mixer.m_Direction[1] * d[1] > 0.0f) {
             d[0] = mixer.m_Direction[0];
             d[1] = mixer.m_Direction[1];
@@ -284,7 +284,7 @@ void CBall::BackOffUntilClear(const field::Sphere& other) {
 
 void CBall::ClampAfterExhaustedBackOff() {
     const float W = g_Field.m_HalfWidth, H = g_Field.m_HalfHeight, r = m_Radius;
-    Float3& p = m_Position;
+    math::Vec3& p = m_Position;
     if (p[0] >= W) p[0] = W - 1.2f * r;
     if (p[0] <= -W) p[0] = 1.2f * r - W;
     if (p[1] >= H) p[1] = H - 1.2f * r;
@@ -297,8 +297,8 @@ void CBall::TakeOutOfPlay() {
     g_Towers.m_Armed = 1;
 }
 
-void CBall::Reflect(const Float3& n) {
-    Float3& d = m_Direction;
+void CBall::Reflect(const math::Vec3& n) {
+    math::Vec3& d = m_Direction;
     bool reverse = true;
     for (int i = 0; i < 3; ++i) {
         if (!(std::fabs(d[i]) - std::fabs(n[i]) < 0.003f)) reverse = false;
@@ -321,8 +321,8 @@ void CBall::Reflect(const Float3& n) {
 
 void CBall::ZigZagTurn() {
     m_ZigZagCount = m_ZigZagCount < 5 ? m_ZigZagCount + 1 : 0;
-    Float3& d = m_Direction;
-    const Float3 s = SideOf(d);
+    math::Vec3& d = m_Direction;
+    const math::Vec3 s = SideOf(d);
     m_ZigZagSide = s;
     const float turn = m_ZigZagCount < 3 ? 0.5f : -0.5f;
     d = field::Normalised({d[0] + turn * s[0], d[1] + turn * s[1], d[2] + turn * s[2]});

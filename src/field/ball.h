@@ -8,7 +8,7 @@
 
 #include "effects/ball_trail.h"
 #include "field/collision.h"
-#include "field/vector3.h"
+#include "platform/math/matrix.h"
 
 class CBlock;
 struct CMixer;
@@ -29,34 +29,34 @@ public:
     void BackOffUntilClear(const field::Rect& rect);
     void BackOffUntilClear(const field::Sphere& other);
     // The mirror reflection of the direction on a wall's normal.
-    void Reflect(const Float3& normal);
+    void Reflect(const math::Vec3& normal);
     // The zig-zag mode's turn after a bounce: the count steps 0..5 and the direction turns by
     // half its side vector, toward it for counts below 3, away from it otherwise.
     void ZigZagTurn();
 
     field::Sphere Body() const;
 
-    Float3 m_Position{};
+    math::Vec3 m_Position{};
     float m_Radius = 2.5f;
-    Float3 m_Direction{};      // unit vector of motion
-    Float3 m_TwinDirection{};  // scratch of the double-ball split; zero otherwise
-    float m_SpinAngle = 0.0f;  // rolling angle of the drawing
-    float m_Speed = 0.0f;      // world units per second
-    uint8_t m_Stuck = 0;       // held on the machine
-    uint8_t m_InPlay = 1;      // cleared when the ball is lost through the bottom
-    uint8_t m_Fresh = 0;       // created held on the machine, until it first touches it
+    math::Vec3 m_Direction{};      // unit vector of motion
+    math::Vec3 m_TwinDirection{};  // scratch of the double-ball split; zero otherwise
+    float m_SpinAngle = 0.0f;      // rolling angle of the drawing
+    float m_Speed = 0.0f;          // world units per second
+    uint8_t m_Stuck = 0;           // held on the machine
+    uint8_t m_InPlay = 1;          // cleared when the ball is lost through the bottom
+    uint8_t m_Fresh = 0;           // created held on the machine, until it first touches it
     int32_t m_ZigZagCount = 0;
     CBallTrail m_Trail;
-    Float3 m_CurveSide{};
-    Float3 m_ZigZagSide{};
+    math::Vec3 m_CurveSide{};
+    math::Vec3 m_ZigZagSide{};
 
     // The first block the ball penetrates in list order, with the face, hit position and hit
     // cell; false when there is none.
     struct BlockHit {
         CBlock* block = nullptr;
         int face = FACE_NONE;
-        Float3 position{};
-        Float3 cell{};
+        math::Vec3 position{};
+        math::Vec3 cell{};
     };
     // Found through the block field's index: the same answer as walking the list
     // (FindFirstBlockHitInList), at the cost of the few blocks near the ball.
@@ -79,5 +79,5 @@ private:
     void BounceOffFace(const CBlock& block, int face);
     // The hit's outcome on the block; returns how many blocks were destroyed.
     int ApplyBlockHit(const BlockHit& hit);
-    int ExplodeNeighbours(const Float3& cell);
+    int ExplodeNeighbours(const math::Vec3& cell);
 };

@@ -25,11 +25,11 @@ bool SpansOverlap(float lowA, float highA, float lowB, float highB) {
     return lowA <= highB && highA >= lowB;
 }
 
-void Blast(const CBlock& block, const Float3& at) {
+void Blast(const CBlock& block, const math::Vec3& at) {
     g_Explosions.Create(EffectsDevice(), at[0], at[1], at[2], block.m_Colour, 0, 0);
 }
 
-void DropBonus(const CBlock& block, const Float3& at) {
+void DropBonus(const CBlock& block, const math::Vec3& at) {
     g_Bonuses.AddBonusIfAny(at[0], at[1], at[2], block.m_Bonus, false);
 }
 
@@ -68,7 +68,7 @@ bool CBall::TestBlockHit(CBlock& b, BlockHit& hit) const {
     }
     if (face == FACE_NONE) return false;
 
-    const Float3& c = b.m_Cell;
+    const math::Vec3& c = b.m_Cell;
     hit.block = &b;
     hit.face = face;
     switch (face) {
@@ -120,8 +120,8 @@ bool CBall::FindFirstBlockHit(BlockHit& hit) const {
 void CBall::BounceOffFace(const CBlock& b, int face) {
     const float bx = b.m_Position[0], by = b.m_Position[1];
     const float hx = b.m_HalfSize[0], hy = b.m_HalfSize[1], r = m_Radius;
-    Float3& p = m_Position;
-    Float3& d = m_Direction;
+    math::Vec3& p = m_Position;
+    math::Vec3& d = m_Direction;
     switch (face) {
         case FACE_LEFT:
             p[0] = bx - 6.0f - 1.05f * r;
@@ -234,12 +234,12 @@ int CBall::ApplyBlockHit(const BlockHit& hit) {
 // Every block with hits left that has a cell (in its first layer) directly below, above, one
 // layer nearer the camera, right or left of the hit cell loses all its hits. An explosive
 // neighbour is left to its own fuse and is not counted.
-int CBall::ExplodeNeighbours(const Float3& k) {
-    const Float3 neighbours[5] = {{k[0], k[1] + 1, k[2]},
-                                  {k[0], k[1] - 1, k[2]},
-                                  {k[0], k[1], k[2] + 1},
-                                  {k[0] + 1, k[1], k[2]},
-                                  {k[0] - 1, k[1], k[2]}};
+int CBall::ExplodeNeighbours(const math::Vec3& k) {
+    const math::Vec3 neighbours[5] = {{k[0], k[1] + 1, k[2]},
+                                      {k[0], k[1] - 1, k[2]},
+                                      {k[0], k[1], k[2] + 1},
+                                      {k[0] + 1, k[1], k[2]},
+                                      {k[0] - 1, k[1], k[2]}};
     int counted = 0;
     CBlock* switchToPropagate = nullptr;
     for (auto* node = g_GameBlockField.m_Blocks.head; node != nullptr; node = node->next) {
@@ -248,17 +248,18 @@ int CBall::ExplodeNeighbours(const Float3& k) {
         bool found = false;
         for (int ri = 0; ri < q.CoveredRows() && !found; ++ri) {
             for (int ci = 0; ci < q.CoveredColumns() && !found; ++ci) {
-                const Float3 cell{q.m_Cell[0] + static_cast<float>(ci),
-                                  q.m_Cell[1] + static_cast<float>(ri), q.m_Cell[2]};
+                const math::Vec3 cell{q.m_Cell[0] + static_cast<float>(ci),
+                                      q.m_Cell[1] + static_cast<float>(ri), q.m_Cell[2]};
                 bool isNeighbour = false;
-                for (const Float3& n : neighbours)
+                for (const math::Vec3& n : neighbours)
                     isNeighbour = isNeighbour || cell == n;
                 if (!isNeighbour) continue;
                 found = true;
                 q.m_Hits = 0;
                 if (q.m_Kind == BLOCK_KIND_SWITCH) switchToPropagate = &q;
-                const Float3 at{q.m_Position[0] + 12.0f * static_cast<float>(ci),
-                                q.m_Position[1] - 6.0f * static_cast<float>(ri), q.m_Position[2]};
+                const math::Vec3 at{q.m_Position[0] + 12.0f * static_cast<float>(ci),
+                                    q.m_Position[1] - 6.0f * static_cast<float>(ri),
+                                    q.m_Position[2]};
                 if (!IsExplosiveKind(q.m_Kind)) {
                     ++counted;
                     Blast(q, at);

@@ -17,7 +17,7 @@ Matrix Roll(float angle) {
 }
 
 gfx::Material Palette(uint32_t argb) {
-    return field::ToDeviceMaterial(field::MaterialFromArgb(argb, 0.25f));
+    return field::MaterialFromArgb(argb, 0.25f);
 }
 
 void DrawPart(gfx::Device& device, int32_t model, uint32_t subset, uint32_t colour) {
@@ -43,7 +43,7 @@ void RenderBalls(gfx::Device* device, const BallSetLook& set, std::span<const Ba
     device->SetSamplerState(0, gfx::SamplerState::AddressV, gfx::TextureAddress::Wrap);
     device->SetSamplerState(0, gfx::SamplerState::AddressW, gfx::TextureAddress::Wrap);
     device->SetRenderState(gfx::RenderState::NormalizeNormals, 1);
-    device->SetMaterial(field::ToDeviceMaterial(set.material));
+    device->SetMaterial(set.material);
 
     const Matrix R = SceneRotation();
     const Matrix R12 = Roll(12.0f * g_BallSpinClock);

@@ -7,15 +7,14 @@
 #include <cstdint>
 #include <span>
 
-#include "field/material.h"
-#include "field/vector3.h"
 #include "platform/gfx/device.h"
+#include "platform/math/matrix.h"
 
 // One ball as the drawing reads it; the rolling angle is the ball's own and is advanced here.
 struct BallLook {
-    Float3 position{};
+    math::Vec3 position{};
     float radius = 0.0f;
-    Float3 direction{};
+    math::Vec3 direction{};
     float speed = 0.0f;
     bool stuck = false;  // held on the machine: it bobs with the machine's dip
     int32_t zigZagCount = 0;
@@ -24,7 +23,7 @@ struct BallLook {
 
 // The ball set's part: its white material, the mode flags and the two mode timers.
 struct BallSetLook {
-    field::Material material;
+    gfx::Material material;
     bool large = false;
     bool fire = false;
     float curveTimer = 0.0f;

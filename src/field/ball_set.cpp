@@ -43,11 +43,11 @@ CBallSet::CBallSet() {
 }
 
 void CBallSet::Init() {
-    m_Material = field::Material{};
-    m_Material.diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
-    m_Material.ambient = {1.0f, 1.0f, 1.0f, 1.0f};
-    m_Material.specular = {1.0f, 1.0f, 1.0f, 1.0f};
-    m_Material.power = 100.0f;
+    m_Material = gfx::Material{};
+    m_Material.Diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
+    m_Material.Ambient = {1.0f, 1.0f, 1.0f, 1.0f};
+    m_Material.Specular = {1.0f, 1.0f, 1.0f, 1.0f};
+    m_Material.Power = 100.0f;
     if (gfx::Device* device = SceneDevice(); device != nullptr) {
         device->SetRenderState(gfx::RenderState::SpecularEnable, 1);
         device->SetRenderState(gfx::RenderState::SpecularMaterialSource,
@@ -77,7 +77,7 @@ void CBallSet::AddBall(float dx, float dy, float dz, float x, float y, float z, 
         PlaySound(kSoundBallServed);
         g_Explosions.Create(EffectsDevice(), x, y, z, 0xFF0088FF, 2, 2);
     }
-    const Float3& d = ball->m_Direction;
+    const math::Vec3& d = ball->m_Direction;
     ball->m_Trail.Create(EffectsDevice(), x, y, z, d[0], d[1], d[2], ball->m_Speed);
 }
 
@@ -131,8 +131,8 @@ void CBallSet::SetMode(int kind) {
         if (ball.m_Radius != radius) ball.m_Stuck = 0;
         ball.m_Radius = radius;
         if (kind == SET_LARGE && ball.m_Fresh != 0) ball.m_Position[1] += 0.75f;
-        const Float3& p = ball.m_Position;
-        const Float3& d = ball.m_Direction;
+        const math::Vec3& p = ball.m_Position;
+        const math::Vec3& d = ball.m_Direction;
         ball.m_Trail.Release();
         ball.m_Trail.LoadSettings(trailKind);
         ball.m_Trail.Create(EffectsDevice(), p[0], p[1], p[2], d[0], d[1], d[2], ball.m_Speed);
@@ -168,9 +168,9 @@ void CBallSet::SplitFirstBall() {
     for (auto* node = m_Balls.head; node != nullptr; node = node->next) {
         const CBall& ball = *node->element;
         if (ball.m_InPlay == 0) continue;
-        const Float3 d = ball.m_Direction;
-        const Float3 p{d[1], -d[0], 0.0f};
-        const Float3 pos = ball.m_Position;
+        const math::Vec3 d = ball.m_Direction;
+        const math::Vec3 p{d[1], -d[0], 0.0f};
+        const math::Vec3 pos = ball.m_Position;
         AddBall(-d[0] + 2 * p[0], -d[1] + 2 * p[1], -d[2], pos[0], pos[1], pos[2], false);
         AddBall(-d[0] - 2 * p[0], -d[1] - 2 * p[1], -d[2], pos[0], pos[1], pos[2], false);
         SetMode(m_ModeFlags);
@@ -182,15 +182,15 @@ void CBallSet::SplitAllBalls() {
     for (auto* node = m_Balls.head; node != nullptr; node = node->next) {
         CBall& ball = *node->element;
         if (ball.m_InPlay == 0) continue;
-        const Float3 d = ball.m_Direction;
+        const math::Vec3 d = ball.m_Direction;
         ball.m_TwinDirection = {d[0] + 0.5f * d[1], d[1] - 0.5f * d[0], d[2]};
         ball.m_Direction = {d[0] - 0.5f * d[1], d[1] + 0.5f * d[0], d[2]};
     }
     for (auto* node = m_Balls.head; node != nullptr; node = node->next) {
         CBall& ball = *node->element;
         if (ball.m_InPlay == 0) continue;
-        const Float3 twin = ball.m_TwinDirection;
-        if (twin == Float3{0.0f, 0.0f, 0.0f}) continue;
+        const math::Vec3 twin = ball.m_TwinDirection;
+        if (twin == math::Vec3{0.0f, 0.0f, 0.0f}) continue;
         ball.m_TwinDirection = {0.0f, 0.0f, 0.0f};
         AddBall(twin[0], twin[1], twin[2], ball.m_Position[0], ball.m_Position[1],
                 ball.m_Position[2], false);

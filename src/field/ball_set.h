@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "field/ball.h"
-#include "field/material.h"
 #include "framework/list.h"
 #include "framework/static_object.h"
+#include "platform/gfx/types.h"
 
 class CBallSet {
 public:
@@ -64,7 +64,7 @@ public:
     void Update(float dt);
     void Release();
 
-    field::Material m_Material{};
+    gfx::Material m_Material{};
     float m_CurveTimer = 0.0f;   // seconds left of the curve mode
     float m_ZigZagTimer = 0.0f;  // seconds left of the zig-zag mode
     float m_CurveOffset = 0.0f;  // bend strength of the curve mode, -0.08..0.08

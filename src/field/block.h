@@ -10,8 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "field/material.h"
-#include "field/vector3.h"
+#include "platform/gfx/types.h"
 #include "platform/math/matrix.h"
 
 // The world matrices of a block's first passes with everything they were built from; a pass
@@ -21,9 +20,12 @@ struct BlockPassMatrices {
     struct Inputs {
         uint32_t scene = 0;  // the block field's count of scene rotations, 0 never built
         int32_t kind = 0, style = 0, hitsLeft = 0, active = 0;
-        float rotation[3] = {}, angle = 0.0f;
-        float position[3] = {}, hopHeight = 0.0f;
-        float halfSize[3] = {}, wobbleOffset = 0.0f;
+        math::Vec3 rotation{};
+        float angle = 0.0f;
+        math::Vec3 position{};
+        float hopHeight = 0.0f;
+        math::Vec3 halfSize{};
+        float wobbleOffset = 0.0f;
         float scale = 0.0f, pistonOffset = 0.0f, switchPulse = 0.0f;
         // Bit for bit: a value that is not a number still matches itself.
         bool operator==(const Inputs& o) const {
@@ -70,19 +72,19 @@ public:
         return m_HalfSize[0] <= 6.0f && m_HalfSize[1] <= 3.0f && m_HalfSize[2] <= 3.0f;
     }
 
-    Float3 m_Position{};
-    Float3 m_HalfSize{6.0f, 3.0f, 3.0f};
-    field::Material m_Material;
-    field::Material m_SwitchMaterial;
-    Float3 m_Cell{};      // column, row, layer of the first cell
-    Float3 m_Move{};      // move direction of moving, pushed and switch blocks
-    Float3 m_DriftDir{};  // drift after being destroyed by a pushed block
-    Float3 m_Rotation{};  // yaw, pitch, roll of the mesh, from the style table
+    math::Vec3 m_Position{};
+    math::Vec3 m_HalfSize{6.0f, 3.0f, 3.0f};
+    gfx::Material m_Material;
+    gfx::Material m_SwitchMaterial;
+    math::Vec3 m_Cell{};      // column, row, layer of the first cell
+    math::Vec3 m_Move{};      // move direction of moving, pushed and switch blocks
+    math::Vec3 m_DriftDir{};  // drift after being destroyed by a pushed block
+    math::Vec3 m_Rotation{};  // yaw, pitch, roll of the mesh, from the style table
     float m_PistonOffset = 0.0f;
     uint8_t m_Moving = 0;    // slides back and forth between the side walls
     int32_t m_Water = 0;     // texture column 87; only the editor reads it
     int32_t m_AltAtlas = 0;  // the texture cell is in the second block atlas
-    field::Material m_BoxMaterials[4];
+    gfx::Material m_BoxMaterials[4];
     float m_SpawnTimer = 0.0f;
     float m_SpawnPeriod = 3.5f;
     uint8_t m_SpawnFree = 1;
@@ -119,7 +121,7 @@ public:
     int32_t m_HopCount = 0;
     int32_t m_HopsLeft = 0;
     float m_HopHeight = 0.0f;
-    Float3 m_HopDir{};
+    math::Vec3 m_HopDir{};
     BlockPassMatrices m_DrawMatrices;  // the drawing's own, built on demand
 
 private:

@@ -1,7 +1,6 @@
 // CBlockField::LoadMeshes, CBlockField::Render and CBlockField::AnimateBlockTransform.
 #include "field/block_drawing.h"
 
-#include <array>
 #include <optional>
 #include <vector>
 
@@ -21,17 +20,6 @@ using math::Matrix;
 using math::Scaling;
 using math::Translation;
 using math::YawPitchRoll;
-
-Matrix ToMatrix(const std::array<float, 16>& a) {
-    Matrix m;
-    for (int i = 0; i < 16; ++i)
-        m.data()[i] = a[static_cast<std::size_t>(i)];
-    return m;
-}
-void FromMatrix(const Matrix& m, std::array<float, 16>& a) {
-    for (int i = 0; i < 16; ++i)
-        a[static_cast<std::size_t>(i)] = m.data()[i];
-}
 
 // The texture last set for a block. It starts empty on every call, so the first block of a
 // frame always sets its own atlas and cell.
@@ -67,7 +55,7 @@ struct PassMaterials {
 std::optional<gfx::Material> PassMaterial(const CBlock& b, int p, const PassMaterials& m) {
     if (p == 1) {
         if (b.m_Kind == BLOCK_KIND_WOBBLER) return std::nullopt;  // keeps the block's own
-        if (b.m_Kind == BLOCK_KIND_SWITCH) return field::ToDeviceMaterial(b.m_SwitchMaterial);
+        if (b.m_Kind == BLOCK_KIND_SWITCH) return b.m_SwitchMaterial;
         if (b.m_Kind == BLOCK_KIND_PUSHER) return m.piston;
         if (b.m_Style == 100 || b.m_Style == 151) return m.yellow;
         return m.standard;
@@ -84,11 +72,9 @@ BlockPassMatrices::Inputs PassInputs(const CBlock& b, uint32_t scene) {
     in.style = b.m_Style;
     in.hitsLeft = b.m_Hits > 0 ? 1 : 0;
     in.active = b.m_Active;
-    for (int i = 0; i < 3; ++i) {
-        in.rotation[i] = b.m_Rotation[static_cast<size_t>(i)];
-        in.position[i] = b.m_Position[static_cast<size_t>(i)];
-        in.halfSize[i] = b.m_HalfSize[static_cast<size_t>(i)];
-    }
+    in.rotation = b.m_Rotation;
+    in.position = b.m_Position;
+    in.halfSize = b.m_HalfSize;
     in.angle = b.m_Angle;
     in.hopHeight = b.m_HopHeight;
     in.wobbleOffset = b.m_WobbleOffset;
@@ -264,12 +250,8 @@ void CBlockField::Render(float dt) {
     RunFrameRules(FramePhase::BeforeDrawing, dt);
 
     // 3. The water drifts diagonally at 0.25 texture widths per second.
-    {
-        Matrix water = ToMatrix(m_TextureMatrix);
-        g_Font.ScrollTextureTransform(water, m_TextureScroll[0], m_TextureScroll[1],
-                                      m_TextureScroll[2], 0.25f * dt);
-        FromMatrix(water, m_TextureMatrix);
-    }
+    g_Font.ScrollTextureTransform(m_TextureMatrix, m_TextureScroll[0], m_TextureScroll[1],
+                                  m_TextureScroll[2], 0.25f * dt);
 
     const PassMaterials materials;
 
@@ -287,7 +269,7 @@ void CBlockField::Render(float dt) {
             skippedLast = &b;
             continue;
         }
-        device->SetMaterial(field::ToDeviceMaterial(b.m_Material));
+        device->SetMaterial(b.m_Material);
         if ((b.m_Colour >> 24) == 0) continue;  // hidden
         if (b.m_Hits == 0 && b.m_Presence <= 0.0f) continue;
 
@@ -342,9 +324,7 @@ void CBlockField::Render(float dt) {
             if (!cache.Matches(b)) {
                 if (b.m_TexCell[0] == TEXTURE_COLUMN_WATER) {
                     device->SetTexture(0, g_Font.m_pWater.get());
-                    Matrix water = ToMatrix(m_TextureMatrix);
-                    g_Font.SetTextureScale(1.0f, water);
-                    FromMatrix(water, m_TextureMatrix);
+                    g_Font.SetTextureScale(1.0f, m_TextureMatrix);
                     cache.Remember(b);
                 } else if (b.m_TexCell[0] == TEXTURE_COLUMN_INDESTRUCTIBLE) {
                     device->SetTexture(0, g_Font.m_pPb.get());
@@ -379,7 +359,7 @@ void CBlockField::Render(float dt) {
                     int material;
                 } kChuteParts[] = {{0, 0}, {3, 0}, {1, 2}, {2, 1}, {4, 3}};
                 for (const auto& part : kChuteParts) {
-                    device->SetMaterial(field::ToDeviceMaterial(b.m_BoxMaterials[part.material]));
+                    device->SetMaterial(b.m_BoxMaterials[part.material]);
                     g_Machine.m_Models.DrawSubset(MODEL_PARACHUTE, part.subset);
                 }
                 cache.Forget();
@@ -388,7 +368,7 @@ void CBlockField::Render(float dt) {
     }
     // A skipped last block leaves the material it would have left.
     if (skippedLast != nullptr) {
-        device->SetMaterial(field::ToDeviceMaterial(skippedLast->m_Material));
+        device->SetMaterial(skippedLast->m_Material);
         const bool drawn = (skippedLast->m_Colour >> 24) != 0;
         for (int p = 1; drawn && p < skippedLast->m_Passes && p <= 2; ++p) {
             if (const auto passMaterial = PassMaterial(*skippedLast, p, materials))

@@ -61,14 +61,14 @@ void CBlockField::RefileAllBlocks(bool fromScratch) {
         m_HitIndex.File(*node->element);
 }
 
-CBlock* CBlockField::FindBlockAt(const Float3& point) {
+CBlock* CBlockField::FindBlockAt(const math::Vec3& point) {
     for (auto* node = m_Blocks.head; node != nullptr; node = node->next) {
         if (node->element->m_Position == point) return node->element;
     }
     return nullptr;
 }
 
-void CBlockField::GetGridBounds(Float3& low, Float3& high) {
+void CBlockField::GetGridBounds(math::Vec3& low, math::Vec3& high) {
     low[0] = low[1] = static_cast<float>(kGridSize);
     high[0] = high[1] = 0.0f;
     for (auto* node = m_Blocks.head; node != nullptr; node = node->next) {
@@ -129,7 +129,7 @@ void CBlockField::PropagateSwitch(CBlock* s) {
     }
 }
 
-int32_t CBlockField::GetStyleMeshAndRotation(CBlock* block, int* passes, Float3& rotation,
+int32_t CBlockField::GetStyleMeshAndRotation(CBlock* block, int* passes, math::Vec3& rotation,
                                              float dt) {
     if (block->m_Style == STYLE_WOBBLER && passes != nullptr) *passes = 2;
     const int32_t style = block->m_Style;
@@ -157,7 +157,7 @@ void CBlockField::ResetStyle237Materials() {
     }
 }
 
-float CBlockField::GetLowestEdgeAt(const Float3& point, int /*columns*/, int /*rows*/) {
+float CBlockField::GetLowestEdgeAt(const math::Vec3& point, int /*columns*/, int /*rows*/) {
     float lowest = 1000.0f;
     for (auto* node = m_Blocks.head; node != nullptr; node = node->next) {
         const CBlock& b = *node->element;

@@ -38,11 +38,11 @@ public:
     CBlock* AddBlock(float x, float y, float z);
 
     // The first block in list order whose position equals the point exactly; null when none.
-    CBlock* FindBlockAt(const Float3& point);
+    CBlock* FindBlockAt(const math::Vec3& point);
 
     // Smallest first column and row (low) and largest last column and row (high) over the
     // blocks; low starts at (20, 20, 20), high at (0, 0, 0), z is not touched.
-    void GetGridBounds(Float3& low, Float3& high);
+    void GetGridBounds(math::Vec3& low, math::Vec3& high);
 
     // Every block one column (alongColumns) or one row further (forward) or back, its position
     // recomputed from its cell with g_Field's layout. The grid is not touched (editor only).
@@ -57,14 +57,14 @@ public:
     // 88-91, 298, 299, 302 and 303, and the mesh's yaw, pitch and roll in `rotation` (the view
     // builds its matrix from them). A spinner instead turns: m_Angle grows by dt x m_Rate and is
     // the pitch. The block's style is left as it is.
-    int32_t GetStyleMeshAndRotation(CBlock* block, int* passes, Float3& rotation, float dt);
+    int32_t GetStyleMeshAndRotation(CBlock* block, int* passes, math::Vec3& rotation, float dt);
 
     // The parachute materials of every style-237 block back to their initial colours.
     void ResetStyle237Materials();
 
     // The smallest bottom edge over the layer-0 blocks whose x span (x - 6, x - 6 + 2 hx]
     // holds point.x; 1000 when there is none. Only point.x is used.
-    float GetLowestEdgeAt(const Float3& point, int columns, int rows);
+    float GetLowestEdgeAt(const math::Vec3& point, int columns, int rows);
 
     // Final clean-up: frees the blocks.
     bool Release();
@@ -139,10 +139,10 @@ public:
     int32_t m_GeneratorMixers = 0;   // mixers from generator blocks still alive
     int32_t m_GeneratorCount = 0;    // generator blocks in the level
     float m_SoundThrottle = 0.0f;    // seconds before the next removal sound may play
-    // Stage-0 texture transform of water blocks (row-major 4 x 4, identity at first); its
-    // translation scrolls along m_TextureScroll.
-    std::array<float, 16> m_TextureMatrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    Float3 m_TextureScroll{1.0f, 1.0f, 0.0f};
+    // Stage-0 texture transform of water blocks (identity at first); its translation scrolls
+    // along m_TextureScroll.
+    math::Matrix m_TextureMatrix = math::MatrixIdentity();
+    math::Vec3 m_TextureScroll{1.0f, 1.0f, 0.0f};
     CList<CBlock> m_Blocks;    // level-file order; the list owns the blocks
     int32_t m_BlocksLeft = 0;  // blocks still to destroy, recounted every drawn frame
 

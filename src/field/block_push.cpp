@@ -17,7 +17,7 @@ bool DestroysWhatItMeets(const CBlock& b) {
 
 // The exploding cell of an explosive block destroys the blocks with a cell beside, above or
 // below it in its layer. Returns how many of them are to be removed.
-int ExplodeCell(const Float3& cell) {
+int ExplodeCell(const math::Vec3& cell) {
     int counted = 0;
     for (auto* node = g_GameBlockField.m_Blocks.head; node != nullptr; node = node->next) {
         CBlock& q = *node->element;
@@ -31,8 +31,9 @@ int ExplodeCell(const Float3& cell) {
                 const bool aboveOrBelow = c == cell[0] && std::fabs(r - cell[1]) == 1.0f;
                 if (!beside && !aboveOrBelow) continue;
                 q.m_Hits = 0;
-                const Float3 at{q.m_Position[0] + 12.0f * static_cast<float>(ci),
-                                q.m_Position[1] - 6.0f * static_cast<float>(ri), q.m_Position[2]};
+                const math::Vec3 at{q.m_Position[0] + 12.0f * static_cast<float>(ci),
+                                    q.m_Position[1] - 6.0f * static_cast<float>(ri),
+                                    q.m_Position[2]};
                 g_Bonuses.AddBonusIfAny(at[0], at[1], at[2], q.m_Bonus, false);
                 if (!IsExplosiveKind(q.m_Kind)) {
                     q.m_Solidity = 0.0f;
@@ -57,10 +58,11 @@ int CBlockField::CollidePushedBlock(CBlock* m, bool sideways) {
         if (!p.IsSingleCell() && p.m_Hits == 0) continue;
         for (int ri = 0; ri < p.CoveredRows(); ++ri) {
             for (int ci = 0; ci < p.CoveredColumns(); ++ci) {
-                const Float3 at{p.m_Position[0] + 12.0f * static_cast<float>(ci),
-                                p.m_Position[1] - 6.0f * static_cast<float>(ri), p.m_Position[2]};
-                const Float3 cell{p.m_Cell[0] + static_cast<float>(ci),
-                                  p.m_Cell[1] + static_cast<float>(ri), p.m_Cell[2]};
+                const math::Vec3 at{p.m_Position[0] + 12.0f * static_cast<float>(ci),
+                                    p.m_Position[1] - 6.0f * static_cast<float>(ri),
+                                    p.m_Position[2]};
+                const math::Vec3 cell{p.m_Cell[0] + static_cast<float>(ci),
+                                      p.m_Cell[1] + static_cast<float>(ri), p.m_Cell[2]};
                 if (!sideways) {
                     // A drop block going down: a cell of a dropping drop block is no obstacle.
                     if (cell[0] != m->m_Cell[0] || cell[2] != m->m_Cell[2]) continue;

@@ -34,7 +34,7 @@ void StopEmitterOf(const CBlock& b) {
     const float x = b.m_Position[0] / 2.0f, y = b.m_Position[1] / 2.0f, z = b.m_Position[2] / 2.0f;
     for (auto* node = g_Explosions.m_Effects.head; node != nullptr; node = node->next) {
         CExplosion& e = *node->element;
-        const Float3& o = e.m_Origin;
+        const math::Vec3& o = e.m_Origin;
         if (o[0] >= x - 1.0f && o[0] <= x + 1.0f && o[1] >= y - 1.0f && o[1] <= y + 1.0f &&
             o[2] >= z - 3.5f && o[2] <= z - 1.5f) {
             e.m_StartTime = STOPPED_TIME;
@@ -44,7 +44,7 @@ void StopEmitterOf(const CBlock& b) {
 }
 
 void SpawnDebris(const CBlock& b) {
-    const Float3& p = b.m_Position;
+    const math::Vec3& p = b.m_Position;
     const auto spawn = [&b](float x, float y, float z, int kind) {
         g_Debris.Spawn(EffectsDevice(), x, y, z, b.m_Colour, b.m_TexCell[0], b.m_TexCell[1],
                        b.m_AltAtlas, kind);
@@ -96,7 +96,7 @@ void CBlockField::RemoveOneDestroyed() {
         g_GameBlockField.FreeBlockCells(b);
         SpawnDebris(b);
         if (b.m_Bonus < 0 && progress.m_GameOver == 0) --progress.m_BonusCountdown;
-        const Float3 at = b.m_Position;
+        const math::Vec3 at = b.m_Position;
         m_HitIndex.Remove(b);
         m_Blocks.Remove(chosen);
         if (progress.m_BonusCountdown <= 0) {

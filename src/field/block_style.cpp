@@ -13,23 +13,23 @@ constexpr float Q = P / 4.0f;                 // pi / 4
 struct StyleRow {
     int32_t code;
     int32_t kind;
-    Float3 rotation;
-    Float3 halfSize;
+    math::Vec3 rotation;
+    math::Vec3 halfSize;
 };
 
-constexpr Float3 N{0.0f, 0.0f, 0.0f};       // no rotation
-constexpr Float3 C1{6.0f, 3.0f, 3.0f};      // one cell
-constexpr Float3 C666{6.0f, 6.0f, 6.0f};    // 1 x 2 x 2 cells
-constexpr Float3 C663{6.0f, 6.0f, 3.0f};    // 1 x 2 x 1
-constexpr Float3 C636{6.0f, 3.0f, 6.0f};    // 1 x 1 x 2
-constexpr Float3 C1233{12.0f, 3.0f, 3.0f};  // 2 x 1 x 1
-constexpr Float3 C1263{12.0f, 6.0f, 3.0f};  // 2 x 2 x 1
-constexpr Float3 C1236{12.0f, 3.0f, 6.0f};  // 2 x 1 x 2
-constexpr Float3 C1239{12.0f, 3.0f, 9.0f};  // 2 x 1 x 3
-constexpr Float3 C6129{6.0f, 12.0f, 9.0f};  // 1 x 4 x 3
-constexpr Float3 C6312{6.0f, 3.0f, 12.0f};  // 1 x 1 x 4
-constexpr Float3 C639{6.0f, 3.0f, 9.0f};    // 1 x 1 x 3
-constexpr Float3 C6126{6.0f, 12.0f, 6.0f};  // 1 x 4 x 2
+constexpr math::Vec3 N{0.0f, 0.0f, 0.0f};       // no rotation
+constexpr math::Vec3 C1{6.0f, 3.0f, 3.0f};      // one cell
+constexpr math::Vec3 C666{6.0f, 6.0f, 6.0f};    // 1 x 2 x 2 cells
+constexpr math::Vec3 C663{6.0f, 6.0f, 3.0f};    // 1 x 2 x 1
+constexpr math::Vec3 C636{6.0f, 3.0f, 6.0f};    // 1 x 1 x 2
+constexpr math::Vec3 C1233{12.0f, 3.0f, 3.0f};  // 2 x 1 x 1
+constexpr math::Vec3 C1263{12.0f, 6.0f, 3.0f};  // 2 x 2 x 1
+constexpr math::Vec3 C1236{12.0f, 3.0f, 6.0f};  // 2 x 1 x 2
+constexpr math::Vec3 C1239{12.0f, 3.0f, 9.0f};  // 2 x 1 x 3
+constexpr math::Vec3 C6129{6.0f, 12.0f, 9.0f};  // 1 x 4 x 3
+constexpr math::Vec3 C6312{6.0f, 3.0f, 12.0f};  // 1 x 1 x 4
+constexpr math::Vec3 C639{6.0f, 3.0f, 9.0f};    // 1 x 1 x 3
+constexpr math::Vec3 C6126{6.0f, 12.0f, 6.0f};  // 1 x 4 x 2
 
 // Every style code with its kind, rotation (yaw, pitch, roll) and half sizes, grouped by kind.
 // clang-format off
@@ -208,7 +208,7 @@ const BlockStyle* FindBlockStyle(int32_t style) {
     return &Table().byCode[static_cast<std::size_t>(style)];
 }
 
-Float3 BlockStyleHalfSize(int32_t style) {
+math::Vec3 BlockStyleHalfSize(int32_t style) {
     const BlockStyle* row = FindBlockStyle(style);
     return row != nullptr ? row->halfSize : C1;
 }

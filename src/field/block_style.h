@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "field/vector3.h"
+#include "platform/math/matrix.h"
 
 class CBlock;
 
@@ -49,15 +49,15 @@ inline bool IsEmitterStyle(int32_t style) {
 
 struct BlockStyle {
     int32_t kind = -1;
-    Float3 rotation{};  // yaw, pitch, roll in radians
-    Float3 halfSize{6.0f, 3.0f, 3.0f};
+    math::Vec3 rotation{};  // yaw, pitch, roll in radians
+    math::Vec3 halfSize{6.0f, 3.0f, 3.0f};
 };
 
 // The table row of a style code; null for codes outside 0..311.
 const BlockStyle* FindBlockStyle(int32_t style);
 
 // Half sizes of a style: the table's, or one cell (6, 3, 3) for a code without a row.
-Float3 BlockStyleHalfSize(int32_t style);
+math::Vec3 BlockStyleHalfSize(int32_t style);
 
 // Kind, rotation and passes of a block from its style (the game's level reader runs it for every
 // block, after the hits of its style are set): passes 2 for the wobbler, 1 for the

@@ -36,7 +36,7 @@ struct WorkLists {
     int pushersDestroyed = 0;
 };
 
-void Blast(const CBlock& b, const Float3& at) {
+void Blast(const CBlock& b, const math::Vec3& at) {
     g_Explosions.Create(EffectsDevice(), at[0], at[1], at[2], b.m_Colour, 0, 0);
 }
 
@@ -157,9 +157,9 @@ void UpdateBox(CBlock& b, float dt) {
     b.m_Scale += 1.5f * dt;
     if (b.m_Scale > 1.0f) b.m_Scale = 1.0f;
     if (b.m_ParachuteFade > 0.0f && b.m_ParachuteFade < 1.0f) {
-        for (field::Material& m : b.m_BoxMaterials) {
-            m.diffuse.a = b.m_ParachuteFade;
-            m.ambient.a = b.m_ParachuteFade;
+        for (gfx::Material& m : b.m_BoxMaterials) {
+            m.Diffuse.a = b.m_ParachuteFade;
+            m.Ambient.a = b.m_ParachuteFade;
         }
     }
     CFont::PingPong(b.m_SwingSpeed, -0.0942478f, 0.0942478f, 0.35f, b.m_SwingAngle, dt);
@@ -179,10 +179,8 @@ void UpdateBox(CBlock& b, float dt) {
         }
     }
     if (b.m_FallDistance < 0.5f) {
-        math::Vec3 dir{b.m_HopDir[0], b.m_HopDir[1], b.m_HopDir[2]};
-        CFont::BounceStep(15.0f, b.m_HopCount, b.m_HopsLeft, dir, 0.0f, 0.0f, 1.0f, 2.0f,
+        CFont::BounceStep(15.0f, b.m_HopCount, b.m_HopsLeft, b.m_HopDir, 0.0f, 0.0f, 1.0f, 2.0f,
                           b.m_HopHeight, dt);
-        b.m_HopDir = {dir.x, dir.y, dir.z};
     }
 }
 
@@ -191,14 +189,14 @@ void BreakMachineApart() {
     CMachine& m = g_Machine;
     m.m_BreakingApart = 1;
     m.m_ShieldTime = 0.0f;
-    m.m_ShieldMaterial.diffuse.a = 0.125f;
-    m.m_ShieldMaterial.ambient.a = 0.125f;
+    m.m_ShieldMaterial.Diffuse.a = 0.125f;
+    m.m_ShieldMaterial.Ambient.a = 0.125f;
     m.m_Weapon = WEAPON_NONE;
     g_BallSet.SetAllBallsState(CBallSet::STATE_BURST);
     g_BallSet.RemoveAll();
     g_Audio.Play(kSoundBreakApart1, false, true);
     g_Audio.Play(kSoundBreakApart2, false, true);
-    const Float3& p = m.m_Position;
+    const math::Vec3& p = m.m_Position;
     g_Explosions.Create(EffectsDevice(), p[0], p[1] - 14.0f, p[2], 0xFFFFFF00, 0, 0);
     g_Explosions.Create(EffectsDevice(), p[0] + 4.5f, p[1] - 11.0f, p[2] - 3.0f, 0xFFFF0000, 0, 0);
     g_Explosions.Create(EffectsDevice(), p[0] - 4.5f, p[1] - 11.0f, p[2] - 3.0f, 0xFFFF0000, 0, 0);
@@ -292,7 +290,7 @@ void UpdateSlidingSwitch(CBlockField& field, CBlock& b, float dt, WorkLists& wor
     }
 }
 
-bool IsNeighbourCell(const Float3& cell, const Float3& e) {
+bool IsNeighbourCell(const math::Vec3& cell, const math::Vec3& e) {
     if (cell[2] == e[2] + 1.0f && cell[0] == e[0] && cell[1] == e[1]) return true;
     if (cell[2] != e[2]) return false;
     if (cell[0] == e[0]) return std::fabs(cell[1] - e[1]) == 1.0f;
@@ -303,7 +301,7 @@ bool IsNeighbourCell(const Float3& cell, const Float3& e) {
 // away. Returns how many blocks are to be removed.
 int UpdateExplosionsAndShrinking(CBlockField& field, float dt) {
     int counted = 0;
-    std::vector<Float3> centres;
+    std::vector<math::Vec3> centres;
     for (auto* node = field.m_Blocks.head; node != nullptr; node = node->next) {
         CBlock& b = *node->element;
         if (b.m_Hits != 0) continue;
@@ -331,17 +329,17 @@ int UpdateExplosionsAndShrinking(CBlockField& field, float dt) {
     CBlock* lastSwitch = nullptr;
     for (auto* node = field.m_Blocks.head; node != nullptr; node = node->next) {
         CBlock& q = *node->element;
-        for (const Float3& e : centres) {
+        for (const math::Vec3& e : centres) {
             if (q.m_Hits == 0) break;
             for (int ri = 0; ri < q.CoveredRows() && q.m_Hits != 0; ++ri) {
                 for (int ci = 0; ci < q.CoveredColumns() && q.m_Hits != 0; ++ci) {
-                    const Float3 cell{q.m_Cell[0] + static_cast<float>(ci),
-                                      q.m_Cell[1] + static_cast<float>(ri), q.m_Cell[2]};
+                    const math::Vec3 cell{q.m_Cell[0] + static_cast<float>(ci),
+                                          q.m_Cell[1] + static_cast<float>(ri), q.m_Cell[2]};
                     if (!IsNeighbourCell(cell, e)) continue;
                     q.m_Hits = 0;
-                    const Float3 at{q.m_Position[0] + 12.0f * static_cast<float>(ci),
-                                    q.m_Position[1] - 6.0f * static_cast<float>(ri),
-                                    q.m_Position[2]};
+                    const math::Vec3 at{q.m_Position[0] + 12.0f * static_cast<float>(ci),
+                                        q.m_Position[1] - 6.0f * static_cast<float>(ri),
+                                        q.m_Position[2]};
                     g_Bonuses.AddBonusIfAny(at[0], at[1], at[2], q.m_Bonus, false);
                     if (q.m_Kind == BLOCK_KIND_SWITCH) lastSwitch = &q;
                     // An explosive neighbour is not counted: its own fuse starts.

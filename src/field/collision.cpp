@@ -41,7 +41,7 @@ int FindSide(const Rect& rect, EdgeTest touches) {
     return kSideNone;
 }
 
-Rect BlockRect(const BlockPos& b) {
+Rect BlockRect(const math::Vec3& b) {
     return {b.x, b.y, b.z, kBlockHalfWidth, kBlockHalfHeight};
 }
 
@@ -72,16 +72,16 @@ int FindTouchedRectSide(const Sphere& s, const Rect& rect) {
     return FindSide(rect, [&](const Edge& e) { return BallTouchesEdge(s, e); });
 }
 
-int FindTouchedBlockSide(const Sphere& s, const BlockPos& block) {
+int FindTouchedBlockSide(const Sphere& s, const math::Vec3& block) {
     return FindTouchedRectSide(s, BlockRect(block));
 }
 
-int FindTouchedBlockSideInBand(const Sphere& s, const BlockPos& block, float band) {
+int FindTouchedBlockSideInBand(const Sphere& s, const math::Vec3& block, float band) {
     return FindSide(BlockRect(block),
                     [&](const Edge& e) { return BallTouchesEdgeInBand(s, e, band); });
 }
 
-int FindTouchedBlockSideAbove(const Sphere& s, const BlockPos& block) {
+int FindTouchedBlockSideAbove(const Sphere& s, const math::Vec3& block) {
     return FindSide(BlockRect(block), [&](const Edge& e) { return BallTouchesEdgeAbove(s, e); });
 }
 

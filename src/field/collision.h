@@ -4,6 +4,8 @@
 // plane. They only answer whether, or on which side, two things touch; callers decide what a
 // touch does. All comparisons are inclusive.
 
+#include "platform/math/matrix.h"
+
 namespace field {
 
 // The tested body: a ball, a mixer or a flying object.
@@ -24,11 +26,6 @@ struct Rect {
     float x = 0, y = 0, z = 0, halfWidth = 0, halfHeight = 0;
 };
 
-// The centre of a block's first cell.
-struct BlockPos {
-    float x = 0, y = 0, z = 0;
-};
-
 enum RectSide { kSideNone = -1, kSideTop = 0, kSideBottom = 1, kSideRight = 2, kSideLeft = 3 };
 
 // The z band of a body: 3 for r <= 4.5, else 6.
@@ -44,9 +41,10 @@ bool CirclesOverlapXY(const Sphere& a, const Sphere& b);
 
 // The first touched side in the order top, bottom, right, left, or kSideNone.
 int FindTouchedRectSide(const Sphere& s, const Rect& rect);
-// The same around the 12 x 6 box of a block's first cell, whatever the block's real size.
-int FindTouchedBlockSide(const Sphere& s, const BlockPos& block);
-int FindTouchedBlockSideInBand(const Sphere& s, const BlockPos& block, float band);
-int FindTouchedBlockSideAbove(const Sphere& s, const BlockPos& block);
+// The same around the 12 x 6 box of a block's first cell (its centre), whatever the block's
+// real size.
+int FindTouchedBlockSide(const Sphere& s, const math::Vec3& block);
+int FindTouchedBlockSideInBand(const Sphere& s, const math::Vec3& block, float band);
+int FindTouchedBlockSideAbove(const Sphere& s, const math::Vec3& block);
 
 }  // namespace field

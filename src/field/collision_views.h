@@ -1,6 +1,6 @@
 #pragma once
 // The collision tests' views of the field's records: a wall as an edge, a ball or a mixer as a
-// sphere, the machine as a rectangle, a block's first cell as a block position.
+// sphere.
 
 #include "field/block.h"
 #include "field/collision.h"
@@ -13,12 +13,8 @@ inline Edge EdgeOf(const CFieldWall& wall) {
             wall.m_HalfLength};
 }
 
-inline Sphere SphereAt(const Float3& position, float radius) {
+inline Sphere SphereAt(const math::Vec3& position, float radius) {
     return {position[0], position[1], position[2], radius};
-}
-
-inline BlockPos BlockPosOf(const CBlock& block) {
-    return {block.m_Position[0], block.m_Position[1], block.m_Position[2]};
 }
 
 }  // namespace field

@@ -20,7 +20,7 @@ bool AtCellCentre(const CBlock& b) {
 int EnclosedBlocks::CellIndex(const CBlock& b) {
     int cell[3];
     for (int i = 0; i < 3; ++i) {
-        const float v = b.m_Cell[static_cast<size_t>(i)];
+        const float v = b.m_Cell[i];
         if (!(v >= 0.0f && v < static_cast<float>(kSize))) return -1;
         cell[i] = static_cast<int>(v);
         if (static_cast<float>(cell[i]) != v) return -1;
@@ -30,8 +30,8 @@ int EnclosedBlocks::CellIndex(const CBlock& b) {
 
 bool EnclosedBlocks::IsOpaqueBrickAtRest(const CBlock& b) {
     return IsFullBrickKind(b.m_Kind) && b.m_Hits > 0 && b.m_Passes > 0 &&
-           (b.m_Colour >> 24) == 0xFF && b.m_Material.diffuse.a >= 1.0f && b.IsSingleCell() &&
-           b.m_HalfSize == Float3{6.0f, 3.0f, 3.0f} && b.m_Rotation == Float3{} &&
+           (b.m_Colour >> 24) == 0xFF && b.m_Material.Diffuse.a >= 1.0f && b.IsSingleCell() &&
+           b.m_HalfSize == math::Vec3{6.0f, 3.0f, 3.0f} && b.m_Rotation == math::Vec3{} &&
            b.m_Style != STYLE_BOX && AtCellCentre(b);
 }
 

@@ -29,7 +29,7 @@ void CField::LayoutFromSize(int columns, int rows) {
     SetWallsFromSize();
 }
 
-Float3 CField::CellCentre(float column, float row, float layer) const {
+math::Vec3 CField::CellCentre(float column, float row, float layer) const {
     return {kCellWidth * column - m_HalfWidth + m_Border + 6.0f,
             m_HalfHeight - m_Border - 3.0f - kCellHeight * row, -kCellDepth * layer};
 }

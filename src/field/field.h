@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "field/vector3.h"
 #include "framework/static_object.h"
+#include "platform/math/matrix.h"
 
 // One wall edge, the record the edge tests take: the middle of the edge, the normal pointing
 // into the field, the axis it runs along and half its length.
@@ -17,8 +17,8 @@ struct CFieldWall {
     static constexpr int32_t kAlongX = 1;
     static constexpr int32_t kAlongY = 2;
 
-    Float3 m_Position{};
-    Float3 m_Normal{};
+    math::Vec3 m_Position{};
+    math::Vec3 m_Normal{};
     int32_t m_Axis = kAlongX;
     float m_HalfLength = 0.0f;
 };
@@ -47,7 +47,7 @@ public:
     void LayoutFromSize(int columns, int rows);
 
     // World centre of the cell (column, row, layer) under the current layout.
-    Float3 CellCentre(float column, float row, float layer) const;
+    math::Vec3 CellCentre(float column, float row, float layer) const;
 
     // Draws the floor plane of the field (field_render.cpp).
     void Render();

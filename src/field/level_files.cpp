@@ -78,7 +78,7 @@ void SetUpBlock(CBlock& block, const LevelBlock& from, bool hasMoveArray) {
     block.SetColour(block.m_Colour);
 
     block.m_Position = g_Field.CellCentre(block.m_Cell[0], block.m_Cell[1], block.m_Cell[2]);
-    const Float3& p = block.m_Position;
+    const math::Vec3& p = block.m_Position;
 
     // Emitters stand around twice the point given, so they get half the block's position.
     if (block.m_Style == STYLE_EMITTER) {
@@ -138,7 +138,7 @@ void SetUpBlock(CBlock& block, const LevelBlock& from, bool hasMoveArray) {
         ++field.m_GeneratorCount;
     }
     if (IsSecondPassStyle(block.m_Style)) block.m_Passes = 2;
-    if (IsExplosiveKind(block.m_Kind)) block.m_Material.specular = {1.0f, 1.0f, 1.0f, 0.0f};
+    if (IsExplosiveKind(block.m_Kind)) block.m_Material.Specular = {1.0f, 1.0f, 1.0f, 0.0f};
 
     field.OccupyBlockCells(block);
 }

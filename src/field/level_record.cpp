@@ -39,7 +39,7 @@ LevelParseResult Reject(std::string reason) {
 
 // Cells a style covers along each axis.
 void CoveredCells(uint16_t style, uint64_t& columns, uint64_t& rows, uint64_t& layers) {
-    const Float3 half = BlockStyleHalfSize(style);
+    const math::Vec3 half = BlockStyleHalfSize(style);
     columns = static_cast<uint64_t>(half[0] / 6.0f);
     rows = static_cast<uint64_t>(half[1] / 3.0f);
     layers = static_cast<uint64_t>(half[2] / 3.0f);

@@ -5,17 +5,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "field/vector3.h"
+#include "platform/math/matrix.h"
 
 namespace field {
 
-inline Float3 Normalised(const Float3& v) {
+inline math::Vec3 Normalised(const math::Vec3& v) {
     const float length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     if (!(length > 0.0f) || !std::isfinite(length)) return {0.0f, 0.0f, 0.0f};
     return {v[0] / length, v[1] / length, v[2] / length};
 }
 
-inline void Normalise(Float3& v) {
+inline void Normalise(math::Vec3& v) {
     v = Normalised(v);
 }
 

@@ -74,7 +74,7 @@ void TowersIdle() {
 
 // A new ball stuck to the top of the machine.
 void ServeBall() {
-    const Float3& m = g_Machine.m_Position;
+    const math::Vec3& m = g_Machine.m_Position;
     g_BallSet.AddBall(-0.05f, 1.0f, 0.0f, m[0], m[1] + g_Machine.m_Height + g_BallSet.m_Radius1,
                       m[2], true);
 }

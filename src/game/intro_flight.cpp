@@ -13,7 +13,7 @@ void CGameProgress::SetIntroCameraPreset(int32_t kind) {
 void CGameProgress::UpdateIntroFlight(float step) {
     if (m_IntroFlight == 0) return;
     if (!StepIntroFlight(m_IntroFlight, m_BaseCameraDistance, step)) return;
-    const Float3& m = g_Machine.m_Position;
+    const math::Vec3& m = g_Machine.m_Position;
     g_BallSet.AddBall(-0.05f, 1.0f, 0.0f, m[0], m[1] + g_Machine.m_Height + g_BallSet.m_Radius1,
                       m[2], true);
 }

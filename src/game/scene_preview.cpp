@@ -6,6 +6,7 @@
 #include "field/backdrop.h"
 #include "field/ball_set.h"
 #include "field/block_field.h"
+#include "field/device_material.h"
 #include "field/field.h"
 #include "field/game_files.h"
 #include "field/scene_models.h"

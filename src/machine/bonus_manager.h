@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "field/vector3.h"
 #include "framework/list.h"
 #include "framework/mesh_list.h"
 #include "framework/static_object.h"
@@ -29,8 +28,8 @@ inline constexpr int32_t BONUS_FALLING = 2;    // falling and catchable
 inline constexpr int32_t BONUS_FIXED = 3;      // showcase bonus: no motion, showcase pose
 
 struct CBonus {
-    Float3 m_Position{};      // centre of the capsule; z is always created as 0
-    Float3 m_Velocity{};      // unit direction of the motion
+    math::Vec3 m_Position{};  // centre of the capsule; z is always created as 0
+    math::Vec3 m_Velocity{};  // unit direction of the motion
     uint8_t m_Kind = 0;       // the kind whose effect a catch applies (a Random catch replaces it)
     uint8_t m_ShownKind = 0;  // the kind whose model is drawn (never changes)
     float m_HalfHeight = 2.5f;  // half height of the catch box

@@ -44,8 +44,7 @@ int32_t CBonusManager::ModelOfKind(int kind) {
 void CBonusManager::InitColourMaterials() {
     constexpr float kSpecularGrey = 0.25f;
     for (std::size_t i = 0; i < m_Palette.size(); ++i)
-        m_Palette[i] =
-            field::ToDeviceMaterial(field::MaterialFromArgb(kPaletteColours[i], kSpecularGrey));
+        m_Palette[i] = field::MaterialFromArgb(kPaletteColours[i], kSpecularGrey);
 }
 
 bool CBonusManager::LoadModels() {

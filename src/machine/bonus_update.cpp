@@ -145,7 +145,7 @@ void CBonusManager::SendCargoPlane(float dt) {
         d.y = 0.001f;
         d = math::Normalize(d);
     }
-    g_Machine.Spawn({d.x, d.y, d.z},
+    g_Machine.Spawn(d,
                     {-kPlaneStartDistance * d.x, -kPlaneStartDistance * d.y,
                      -kPlaneStartDistance * d.z + kPlaneDepth},
                     kFlyingCargoPlane);

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "field/vector3.h"
+#include "platform/math/matrix.h"
 
 // Values of CFlyingObject::m_Type.
 enum FlyingObjectType : int32_t {
@@ -24,10 +24,10 @@ enum FlyingObjectType : int32_t {
 };
 
 struct CFlyingObject {
-    Float3 m_Position{};
-    float m_Size = 2.0f;   // radius for the wall, block and mixer tests
-    Float3 m_Direction{};  // unit direction of motion
-    uint8_t m_Alive = 1;   // 0: removed at the end of the update step
+    math::Vec3 m_Position{};
+    float m_Size = 2.0f;       // radius for the wall, block and mixer tests
+    math::Vec3 m_Direction{};  // unit direction of motion
+    uint8_t m_Alive = 1;       // 0: removed at the end of the update step
     int32_t m_Type = FLYING_MISSILE;
     float m_Speed = 0.0f;  // units per second
     // Mill: -1 when started at negative x, else 1. Bomber and plane: the sign of the direction's

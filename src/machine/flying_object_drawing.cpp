@@ -328,7 +328,7 @@ void CMachine::RenderSuperShot(float frameTime) {
 
     if (gfx::Device* device = SceneDevice(); device != nullptr) {
         const float c = m_ShakeClock;
-        const Float3& o = m_SuperShotOrigin;
+        const math::Vec3& o = m_SuperShotOrigin;
         const Matrix post = Tr(o[0], o[1] - 11.0f, o[2] - 1.5f) * SceneRotation();
         device->SetRenderState(RenderState::AlphaBlendEnable, 1);
         device->SetRenderState(RenderState::SrcBlend, gfx::Blend::SrcAlpha);

@@ -172,7 +172,7 @@ void CLaserBeam::Arrive() {
     m_TargetDone = true;
     CBlock& block = *m_pTarget;
     block.m_Hits = 0;
-    const Float3& p = block.m_Position;
+    const math::Vec3& p = block.m_Position;
     g_Explosions.Create(EffectsDevice(), p[0], p[1], p[2], block.m_Colour, 0, 0);
     g_Bonuses.AddBonusIfAny(p[0], p[1], p[2], block.m_Bonus, false);
     g_GameBlockField.RemoveOneDestroyed();

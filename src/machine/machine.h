@@ -9,13 +9,12 @@
 #include <cstdint>
 
 #include "effects/explosion_manager.h"
-#include "field/material.h"
-#include "field/vector3.h"
 #include "framework/list.h"
 #include "framework/mesh_list.h"
 #include "framework/static_object.h"
 #include "machine/flying_object.h"
 #include "platform/gfx/device.h"
+#include "platform/gfx/types.h"
 #include "platform/math/matrix.h"
 
 // Weapon values of m_Weapon.
@@ -124,7 +123,7 @@ public:
     // machine_shield.cpp, machine_break_apart.cpp). ---
     static constexpr int kMaterialCount = 34;
     // The directions the four pieces of a breaking machine set off in.
-    static constexpr std::array<Float3, 4> kPieceStartDirections{
+    static constexpr std::array<math::Vec3, 4> kPieceStartDirections{
         {{1.0f, 0.4f, -2.0f}, {6.0f, 50.0f, -30.0f}, {2.0f, -0.75f, -2.0f}, {-2.0f, -1.0f, -3.0f}}};
     // Diffuse = ambient = the colour's channels (alpha too), white specular, power 100. Uses no
     // machine field: the block field and the bonus palette take it as well.
@@ -170,16 +169,16 @@ public:
 
     // --- Flying objects: launched by caught bonuses and the bonus manager's plane. ---
     // Spawn with the direction and the position as vectors (machine_spawn.cpp).
-    void Spawn(const Float3& direction, const Float3& position, int32_t type);
+    void Spawn(const math::Vec3& direction, const math::Vec3& position, int32_t type);
 
-    Float3 m_Position{};  // centre; y and z stay fixed during play, x moves
+    math::Vec3 m_Position{};  // centre; y and z stay fixed during play, x moves
     float m_HalfWidth = 15.0f;
     float m_Height = 1.4f;  // half height of the machine's band
     float m_ShakeClock = 0.0f;
-    float m_ShieldTime = 0.0f;           // seconds of shield left, 0 = none
-    field::Material m_ShieldMaterial{};  // its diffuse and ambient alpha show the shield
+    float m_ShieldTime = 0.0f;         // seconds of shield left, 0 = none
+    gfx::Material m_ShieldMaterial{};  // its diffuse and ambient alpha show the shield
     float m_ShieldPulseDirection = 1.0f;
-    field::Material m_AimMaterial{};
+    gfx::Material m_AimMaterial{};
     float m_AimPulseDirection = 1.0f;
     float m_SwayDirection = 1.0f;
     float m_SwayLimit = 3.0f * kPi / 50.0f;
@@ -216,7 +215,7 @@ public:
     float m_SuperShotBurstDistance = 0.0f;
     int32_t m_SuperShotBurstsPlaced = 0;
     uint8_t m_SuperShotBurstDue = 0;
-    Float3 m_SuperShotOrigin{};
+    math::Vec3 m_SuperShotOrigin{};
     float m_ChargePulseDirection = -1.0f;
     float m_ChargePulse = 1.0f;
     float m_BreakApartSpeed = 15.0f;
@@ -225,8 +224,8 @@ public:
     float m_BreakApartSign = 1.0f;
     float m_BreakApartFactor = 1.0f;
     uint8_t m_BreakingApart = 0;  // the machine is breaking apart
-    std::array<Float3, 4> m_PieceDirections = kPieceStartDirections;
-    std::array<Float3, 4> m_PieceOffsets{};
+    std::array<math::Vec3, 4> m_PieceDirections = kPieceStartDirections;
+    std::array<math::Vec3, 4> m_PieceOffsets{};
     std::array<float, 3> m_PieceAngles{};
     float m_PropellerAngle = 0.0f;
     float m_TiltLimit = kPi / 20.0f;  // largest body tilt

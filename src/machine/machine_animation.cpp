@@ -27,25 +27,25 @@ constexpr float kDipDepth = -1.5f;
 void CMachine::UpdateIdleAnimations(float dt) {
     // The shield bars pulse from green to blue; they fade in when caught and out over the last
     // second.
-    field::Material& shield = m_ShieldMaterial;
-    float green = shield.diffuse.g;
+    gfx::Material& shield = m_ShieldMaterial;
+    float green = shield.Diffuse.g;
     CFont::PingPong(m_ShieldPulseDirection, kShieldGreenLow, kShieldGreenHigh, 1.0f, green, dt);
-    shield.diffuse.g = shield.ambient.g = green;
-    shield.diffuse.b = shield.ambient.b = 1.0f - green;
-    float alpha = shield.diffuse.a;
+    shield.Diffuse.g = shield.Ambient.g = green;
+    shield.Diffuse.b = shield.Ambient.b = 1.0f - green;
+    float alpha = shield.Diffuse.a;
     if (m_ShieldTime < 1.0f) {
         alpha = m_ShieldTime;
     } else if (m_ShieldTime > 1.0f) {
         alpha = std::min(alpha + dt, kShieldFadeIn);
     }
-    shield.diffuse.a = shield.ambient.a = alpha;
+    shield.Diffuse.a = shield.Ambient.a = alpha;
 
     // The aiming strip flickers: the greener, the more transparent.
-    field::Material& aim = m_AimMaterial;
-    float aimGreen = aim.ambient.g;
+    gfx::Material& aim = m_AimMaterial;
+    float aimGreen = aim.Ambient.g;
     CFont::PingPong(m_AimPulseDirection, 0.0f, kAimGreenHigh, kAimPulseRate, aimGreen, dt);
-    aim.ambient.g = aim.diffuse.g = aimGreen;
-    aim.diffuse.a = aim.ambient.a = 0.9f - 2.0f * aimGreen;
+    aim.Ambient.g = aim.Diffuse.g = aimGreen;
+    aim.Diffuse.a = aim.Ambient.a = 0.9f - 2.0f * aimGreen;
 
     CFont::PingPong(m_SwayDirection, -m_SwayLimit, m_SwayLimit, m_SwayRate, m_SwayAngle, dt);
     CFont::PingPong(m_BobDirection, -kBobLimit, kBobLimit, kBobRate, m_Bob, dt);

@@ -64,16 +64,16 @@ void AnnounceBonus(const CBonus& bonus, uint8_t kind, uint32_t colour) {
     const math::Viewport viewport =
         device != nullptr ? device->GetViewport() : math::Viewport{0, 0, 1024, 768, 0.0f, 1.0f};
     const math::Matrix world = SceneRotation();
-    const math::Vec3 at{bonus.m_Position[0], bonus.m_Position[1], bonus.m_Position[2]};
     math::Vec3 screen;
-    math::Vec3Project(&screen, &at, &viewport, &g_ProjectionMatrix, &g_ViewMatrix, &world);
+    math::Vec3Project(&screen, &bonus.m_Position, &viewport, &g_ProjectionMatrix, &g_ViewMatrix,
+                      &world);
     const float sx = screen.x / g_GameApp.m_UiScale[0];
     const float ty = screen.y / g_GameApp.m_UiScale[1] - kTextRise;
     const float sz = screen.z;
 
-    const Float3 start{sx - halfWidth, ty, sz};
+    const math::Vec3 start{sx - halfWidth, ty, sz};
     const float drift = colour == kGreen ? kTextDrift : -kTextDrift;
-    const Float3 end{sx + drift - halfWidth, ty, sz};
+    const math::Vec3 end{sx + drift - halfWidth, ty, sz};
     g_Messages.Add(0, kind + 1, "", colour, kTextSize * g_GameApp.m_UiScale[0], start, start, end,
                    0.0f);
 }

@@ -217,7 +217,7 @@ void CMachine::LaunchBomber() {
     }
     // It enters 250 units from the centre on the side it flies away from.
     const math::Vec3 start{-250.0f * v.x, -250.0f * v.y, -65.0f};
-    Spawn({v.x, v.y, v.z}, {start.x, start.y, start.z}, kFlyingBomber);
+    Spawn(v, start, kFlyingBomber);
     AddTrails(m_Effects, {start.x, start.y, start.z + 1.0f}, v, 15.0f, 0xFF666666, kBomberTrail);
 }
 

@@ -32,14 +32,12 @@ void CMachine::UpdateBreakApart(float dt) {
     const float f = m_BreakApartSign * m_BreakApartFactor;
     m_BreakApartValue -= m_BreakApartRate * f * dt;
     for (std::size_t i = 0; i < m_PieceDirections.size(); ++i) {
-        Float3& d = m_PieceDirections[i];
+        math::Vec3& d = m_PieceDirections[i];
         d[2] -= f * dt;
-        const math::Vec3 n = math::Normalize({d[0], d[1], d[2]});
-        d = {n.x, n.y, n.z};
+        d = math::Normalize(d);
         const float step = dt * m_BreakApartSpeed * f * kPieceReach[i];
         for (int axis = 0; axis < 3; ++axis)
-            m_PieceOffsets[i][static_cast<std::size_t>(axis)] +=
-                d[static_cast<std::size_t>(axis)] * step;
+            m_PieceOffsets[i][axis] += d[axis] * step;
     }
     m_PieceAngles[0] += 2.0f * f * dt;
     m_PieceAngles[1] += 6.0f * f * dt;
@@ -88,7 +86,7 @@ void CMachine::RenderBreakApart(float frameTime) {
     const Matrix R = SceneRotation();
     const float x = m_Position[0], y = m_Position[1], z = m_Position[2];
     const auto at = [&](float px, float py, float pz, std::size_t piece) {
-        const Float3& o = m_PieceOffsets[piece];
+        const math::Vec3& o = m_PieceOffsets[piece];
         return Translation(px + o[0], py + o[1], pz + o[2]);
     };
     const float a0 = m_PieceAngles[0], a1 = m_PieceAngles[1], a2 = m_PieceAngles[2];

@@ -28,7 +28,7 @@ struct CellHit {
     int column = 0, row = 0, layer = 0;  // the cell within the block
 };
 
-Float3 CellPosition(const CBlock& b, int column, int row, int layer) {
+math::Vec3 CellPosition(const CBlock& b, int column, int row, int layer) {
     return {b.m_Position[0] + 12.0f * static_cast<float>(column),
             b.m_Position[1] - 6.0f * static_cast<float>(row),
             b.m_Position[2] - 6.0f * static_cast<float>(layer)};
@@ -38,7 +38,7 @@ Float3 CellPosition(const CBlock& b, int column, int row, int layer) {
 bool FindBottomEdgeHit(const field::Sphere& body, const CBlock& b, CellHit& hit) {
     for (int j = 0; j < b.CoveredRows(); ++j) {
         for (int i = 0; i < b.CoveredColumns(); ++i) {
-            const Float3 c = CellPosition(b, i, j, 0);
+            const math::Vec3 c = CellPosition(b, i, j, 0);
             const field::Edge bottom{c[0], c[1] - 3.0f, b.m_Position[2], 1, 6.0f};
             if (field::BallTouchesEdge(body, bottom)) {
                 hit = {i, j, 0};
@@ -57,8 +57,7 @@ bool FindCellSideHit(const field::Sphere& body, const CBlock& b, int type, CellH
     for (int k = std::max(firstLayer, 0); k < layers; ++k) {
         for (int j = 0; j < b.CoveredRows(); ++j) {
             for (int i = 0; i < b.CoveredColumns(); ++i) {
-                const Float3 c = CellPosition(b, i, j, k);
-                const field::BlockPos cell{c[0], c[1], c[2]};
+                const math::Vec3 cell = CellPosition(b, i, j, k);
                 int side = field::kSideNone;
                 switch (type) {
                     case FLYING_MILL:
@@ -91,7 +90,7 @@ struct BlockPass {
     CBlock* switchToPropagate = nullptr;
 
     // Solidity and hits 0, counted, the blast at the cell and the block's bonus dropped there.
-    void Destroy(CBlock& b, const Float3& at) {
+    void Destroy(CBlock& b, const math::Vec3& at) {
         b.m_Solidity = 0.0f;
         b.m_Hits = 0;
         ++destroyed;
@@ -102,22 +101,22 @@ struct BlockPass {
 
     // The shell's blast: every block with hits left that covers the cell above, below, behind
     // (one layer further), right or left of the hit cell is destroyed too.
-    void ExplodeAround(const Float3& k) {
-        const Float3 around[5] = {{k[0], k[1] - 1, k[2]},
-                                  {k[0], k[1] + 1, k[2]},
-                                  {k[0], k[1], k[2] + 1},
-                                  {k[0] + 1, k[1], k[2]},
-                                  {k[0] - 1, k[1], k[2]}};
+    void ExplodeAround(const math::Vec3& k) {
+        const math::Vec3 around[5] = {{k[0], k[1] - 1, k[2]},
+                                      {k[0], k[1] + 1, k[2]},
+                                      {k[0], k[1], k[2] + 1},
+                                      {k[0] + 1, k[1], k[2]},
+                                      {k[0] - 1, k[1], k[2]}};
         for (auto* node = g_GameBlockField.m_Blocks.head; node != nullptr; node = node->next) {
             CBlock& q = *node->element;
             if (q.m_Hits == 0) continue;
             for (int l = 0; l < q.CoveredLayers() && q.m_Hits != 0; ++l) {
                 for (int r = 0; r < q.CoveredRows() && q.m_Hits != 0; ++r) {
                     for (int c = 0; c < q.CoveredColumns() && q.m_Hits != 0; ++c) {
-                        const Float3 cell{q.m_Cell[0] + static_cast<float>(c),
-                                          q.m_Cell[1] + static_cast<float>(r),
-                                          q.m_Cell[2] + static_cast<float>(l)};
-                        for (const Float3& n : around) {
+                        const math::Vec3 cell{q.m_Cell[0] + static_cast<float>(c),
+                                              q.m_Cell[1] + static_cast<float>(r),
+                                              q.m_Cell[2] + static_cast<float>(l)};
+                        for (const math::Vec3& n : around) {
                             if (cell != n) continue;
                             Destroy(q, CellPosition(q, c, r, l));
                             break;
@@ -130,7 +129,7 @@ struct BlockPass {
 
     // A bullet hits like a ball, without a fire ball's or explosive block's blast. Returns the
     // block when it is to be pushed after the pass.
-    CBlock* BulletHit(CBlock& b, const Float3& at) {
+    CBlock* BulletHit(CBlock& b, const math::Vec3& at) {
         if (b.m_Hits != 0) {
             if (b.m_Style == STYLE_EMITTER_2 && b.m_Colour < 0x01000000u)
                 ++b.m_Hits;
@@ -186,7 +185,7 @@ void PushBlock(CBlock& b) {
 
 void CMachine::HitBlocks(CFlyingObject& o, float dt) {
     const int type = o.m_Type;
-    const Float3& p = o.m_Position;
+    const math::Vec3& p = o.m_Position;
     // The big flyers only meet blocks while they are over the field.
     if (type == FLYING_MILL || type == FLYING_BOMBER || type == FLYING_PLANE) {
         if (std::fabs(p[0]) > g_Field.m_HalfWidth + o.m_Size ||
@@ -197,7 +196,7 @@ void CMachine::HitBlocks(CFlyingObject& o, float dt) {
     BlockPass pass;
     CBlock* pushed = nullptr;
     bool shellBlast = false;
-    Float3 shellCell{};
+    math::Vec3 shellCell{};
 
     for (auto* node = g_GameBlockField.m_Blocks.head; node != nullptr && o.m_Alive != 0;
          node = node->next) {
@@ -235,7 +234,7 @@ void CMachine::HitBlocks(CFlyingObject& o, float dt) {
             continue;
         }
 
-        const Float3 at = CellPosition(b, hit.column, hit.row, hit.layer);
+        const math::Vec3 at = CellPosition(b, hit.column, hit.row, hit.layer);
         if (type == FLYING_SHELL) {
             pass.Destroy(b, at);
             o.m_Alive = 0;

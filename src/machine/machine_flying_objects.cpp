@@ -34,7 +34,7 @@ constexpr float kMillGone = -141.0f;  // mills die below this y
 constexpr int kBoxLayer = 12;         // the plane's boxes start in this layer
 constexpr int kMaxBoxes = 2;
 
-float Length(const Float3& v) {
+float Length(const math::Vec3& v) {
     return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
 }
 
@@ -50,7 +50,7 @@ bool InsideField(const CFlyingObject& o, float w, float h) {
 }
 
 // The bomber's heading for its bombs, from the climb of its direction.
-float BomberHeading(const Float3& d) {
+float BomberHeading(const math::Vec3& d) {
     const float r = std::asin(std::clamp(d[1], -1.0f, 1.0f));
     const float halfPi = CMachine::kPi / 2.0f;
     if (d[1] > 0.0f && d[0] > 0.0f) return r - halfPi;
@@ -118,9 +118,9 @@ void CMachine::DropParachuteBox(const CFlyingObject& plane) {
     box->m_FallSpeed = 18.0f;
     box->ResetBoxMaterials();
     box->m_ParachuteFade = 1.0f;
-    for (field::Material& m : box->m_BoxMaterials) {
-        m.diffuse.a = 1.0f;
-        m.ambient.a = 1.0f;
+    for (gfx::Material& m : box->m_BoxMaterials) {
+        m.Diffuse.a = 1.0f;
+        m.Ambient.a = 1.0f;
     }
     box->m_HopCount = 3;
     box->m_HopsLeft = -2;  // not yet landed
@@ -174,7 +174,7 @@ void CMachine::UpdateFlyingObjects(float dt) {
         for (int i = 0; i < 3; ++i)
             o.m_Position[i] += o.m_Direction[i] * o.m_Speed * dt;
         o.m_Age += dt;
-        Float3& p = o.m_Position;
+        math::Vec3& p = o.m_Position;
 
         // 3. Missiles, shells, bullets and the wave end at the walls.
         const bool stopsAtWalls = o.m_Type == FLYING_MISSILE || o.m_Type == FLYING_SHELL ||
@@ -194,7 +194,7 @@ void CMachine::UpdateFlyingObjects(float dt) {
         switch (o.m_Type) {
             case FLYING_MILL: {
                 if (p[1] > 0.8f * h) {
-                    const Float3 d = o.m_Direction;
+                    const math::Vec3 d = o.m_Direction;
                     const float turn = 1.85f * dt * o.m_Side;
                     o.m_Direction =
                         field::Normalised({d[0] + d[1] * turn, d[1] - d[0] * turn, d[2]});
@@ -339,9 +339,9 @@ void CMachine::FollowFlyingObjects(float dt, int deadShellSmoke) {
     // The effects live at half the world coordinates.
     for (auto* node = m_Effects.m_Effects.head; node != nullptr; node = node->next) {
         CExplosion& e = *node->element;
-        Float3& origin = e.m_Origin;
-        Float3& second = e.m_SecondPoint;
-        Float3& d = e.m_EmitDirection;
+        math::Vec3& origin = e.m_Origin;
+        math::Vec3& second = e.m_SecondPoint;
+        math::Vec3& d = e.m_EmitDirection;
         switch (e.m_Type) {
             case 5:  // missile exhaust
                 origin[1] += 37.5f * dt;
@@ -358,7 +358,7 @@ void CMachine::FollowFlyingObjects(float dt, int deadShellSmoke) {
                 if (second[1] > 0.4f * h) {
                     const float turn = 1.85f * dt * e.m_Side;
                     d = field::Normalised({d[0] + d[1] * turn, d[1] - d[0] * turn, d[2]});
-                    const Float3 n = field::Normalised({d[1], -d[0], 0.0f});
+                    const math::Vec3 n = field::Normalised({d[1], -d[0], 0.0f});
                     const float s = e.m_Flag != 0 ? 2.65f : -2.65f;
                     origin = {second[0] + s * n[0], second[1] + s * n[1], second[2] + s * n[2]};
                 } else {
@@ -371,8 +371,8 @@ void CMachine::FollowFlyingObjects(float dt, int deadShellSmoke) {
                 if (!running(e)) break;
                 for (int i = 0; i < 3; ++i)
                     second[i] += d[i] * 25.0f * dt;
-                const Float3 n = field::Normalised({d[1], -d[0], 0.0f});
-                const Float3 offset{7.5f * n[0], 7.5f * n[1], 7.5f * n[2] + 7.0f * m_SwayAngle};
+                const math::Vec3 n = field::Normalised({d[1], -d[0], 0.0f});
+                const math::Vec3 offset{7.5f * n[0], 7.5f * n[1], 7.5f * n[2] + 7.0f * m_SwayAngle};
                 const float s = e.m_Flag != 0 ? 1.0f : -1.0f;
                 for (int i = 0; i < 3; ++i)
                     origin[i] = second[i] + s * offset[i] - d[i];

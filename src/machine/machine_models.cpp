@@ -30,7 +30,7 @@ gfx::Material CMachine::ColorToMaterial(gfx::Material& out, uint32_t argb) {
 }
 
 gfx::Material CMachine::ColorToMaterialSpecular(gfx::Material& out, uint32_t argb, float s) {
-    out = field::ToDeviceMaterial(field::MaterialFromArgb(argb, s));
+    out = field::MaterialFromArgb(argb, s);
     return out;
 }
 

@@ -216,7 +216,7 @@ void CMachine::RenderAimingLine(gfx::Device& device) {
         m_IonTargetY == kNoBlockAbove ? 0.0f : (m_IonTargetY - base) / kTargetLineLength;
     SetWorld(device, Scaling(2.0f, length, 1.0f) *
                          Translation(m_Position[0], base, m_Position[2] + 2.9f) * SceneRotation());
-    device.SetMaterial(field::ToDeviceMaterial(m_AimMaterial));
+    device.SetMaterial(m_AimMaterial);
     device.SetTexture(0, nullptr);
     device.SetTextureStageState(0, TextureStageState::ColorOp, gfx::TextureOp::Modulate);
     device.SetTextureStageState(0, TextureStageState::AlphaOp, gfx::TextureOp::Modulate);

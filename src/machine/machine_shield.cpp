@@ -35,7 +35,7 @@ void CMachine::RenderShield() {
     device->SetRenderState(RenderState::AlphaBlendEnable, 1);
     device->SetRenderState(RenderState::SrcBlend, gfx::Blend::SrcAlpha);
     device->SetRenderState(RenderState::DestBlend, gfx::Blend::One);
-    device->SetMaterial(field::ToDeviceMaterial(m_ShieldMaterial));
+    device->SetMaterial(m_ShieldMaterial);
     // The line model is untextured; whatever the bonuses drawn before left bound is not its.
     device->SetTexture(0, nullptr);
 

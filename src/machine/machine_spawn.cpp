@@ -71,6 +71,6 @@ void CMachine::Spawn(float dx, float dy, float dz, float x, float y, float z, in
     m_FlyingObjects.AppendElement(object);
 }
 
-void CMachine::Spawn(const Float3& direction, const Float3& position, int32_t type) {
+void CMachine::Spawn(const math::Vec3& direction, const math::Vec3& position, int32_t type) {
     Spawn(direction[0], direction[1], direction[2], position[0], position[1], position[2], type);
 }

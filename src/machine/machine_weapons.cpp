@@ -45,7 +45,7 @@ uint32_t GunSmokeColour() {
     return colour;
 }
 
-Float3 Add(const Float3& a, const Float3& b) {
+math::Vec3 Add(const math::Vec3& a, const math::Vec3& b) {
     return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
 }
 
@@ -129,21 +129,21 @@ void CMachine::FireGun() {
 
     // The barrel's direction, the side vector to its mount, and the point t along the barrel.
     const float a = m_GunAngle + m_GunKick;
-    const Float3 d = field::Normalised({-std::sin(a), 1.0f, 0.0f});
-    const Float3 p{d[1], -2.5f * d[0], 0.0f};
+    const math::Vec3 d = field::Normalised({-std::sin(a), 1.0f, 0.0f});
+    const math::Vec3 p{d[1], -2.5f * d[0], 0.0f};
     const auto barrel = [&](float t) {
-        return Float3{m_Position[0] + 7.0f * p[0] + t * 2.5f * d[0],
-                      m_Position[1] + 7.0f * p[1] + t * d[1], m_Position[2] - 3.0f + t * d[2]};
+        return math::Vec3{m_Position[0] + 7.0f * p[0] + t * 2.5f * d[0],
+                          m_Position[1] + 7.0f * p[1] + t * d[1], m_Position[2] - 3.0f + t * d[2]};
     };
-    const Float3 muzzle = barrel(6.5f);
+    const math::Vec3 muzzle = barrel(6.5f);
 
-    for (const Float3& offset :
-         {Float3{0.0f, 0.0f, 0.0f}, Float3{-0.25f, 0.25f, 0.0f}, Float3{0.25f, 0.25f, 0.0f}}) {
-        const Float3 at = Add(muzzle, offset);
+    for (const math::Vec3& offset : {math::Vec3{0.0f, 0.0f, 0.0f}, math::Vec3{-0.25f, 0.25f, 0.0f},
+                                     math::Vec3{0.25f, 0.25f, 0.0f}}) {
+        const math::Vec3 at = Add(muzzle, offset);
         g_Explosions.Create(EffectsDevice(), at[0], at[1], at[2], kMuzzleFlashColour, 13, 2);
     }
     Spawn(d[0], d[1], d[2], muzzle[0], muzzle[1], muzzle[2], FLYING_SHELL);
-    const Float3 smokeAt = barrel(5.5f);
+    const math::Vec3 smokeAt = barrel(5.5f);
     m_Effects.CreateDirected(EffectsDevice(), smokeAt[0] / 2.0f, smokeAt[1] / 2.0f,
                              smokeAt[2] / 2.0f, d[0], d[1], d[2], smoke, 6, 0);
     g_Debris.Spawn(EffectsDevice(), muzzle[0], muzzle[1], muzzle[2] + 0.5f, kMuzzleFlashColour, 0,
@@ -236,14 +236,14 @@ void CMachine::PlaceSuperShotBursts() {
     }
     if (m_SuperShotBurstDue == 0) return;
 
-    const Float3& o = m_SuperShotOrigin;
+    const math::Vec3& o = m_SuperShotOrigin;
     const float w = g_Field.m_HalfWidth;
     const float r = m_SuperShotBurstDistance;
     g_Explosions.Create(EffectsDevice(), o[0], o[1], o[2], kMuzzleFlashColour, 14, 0);
-    for (const Float3& ray : {Float3{-1.0f, 1.0f, 0.0f}, Float3{-1.0f, 0.1f, 0.0f},
-                              Float3{1.0f, 1.0f, 0.0f}, Float3{1.0f, 0.1f, 0.0f}}) {
-        const Float3 u = field::Normalised(ray);
-        const Float3 at{o[0] + 8.0f * r * u[0], o[1] + 8.0f * r * u[1], o[2] + 8.0f * r * u[2]};
+    for (const math::Vec3& ray : {math::Vec3{-1.0f, 1.0f, 0.0f}, math::Vec3{-1.0f, 0.1f, 0.0f},
+                                  math::Vec3{1.0f, 1.0f, 0.0f}, math::Vec3{1.0f, 0.1f, 0.0f}}) {
+        const math::Vec3 u = field::Normalised(ray);
+        const math::Vec3 at{o[0] + 8.0f * r * u[0], o[1] + 8.0f * r * u[1], o[2] + 8.0f * r * u[2]};
         if (at[0] > -w && at[0] < w)
             g_Explosions.Create(EffectsDevice(), at[0], at[1], at[2], kMuzzleFlashColour, 14, 0);
     }

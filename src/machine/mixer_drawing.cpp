@@ -100,7 +100,7 @@ void CMixerManager::Draw(gfx::Device* device) {
 
     for (auto* node = m_List.head; node != nullptr; node = node->next) {
         const CMixer& m = *node->element;
-        const Float3& p = m.m_Position;
+        const math::Vec3& p = m.m_Position;
         // The help page's mixers stand still at their placed depth.
         const float bob = m.m_NoScore != 0 ? 0.0f : m.m_Bob;
         const Matrix Tm = Translation(p[0], p[1], p[2] - bob);

@@ -13,7 +13,6 @@
 #include "field/block_style.h"
 #include "field/device_material.h"
 #include "field/field.h"
-#include "field/material.h"
 #include "field/vector_ops.h"
 #include "framework/audio.h"
 #include "game/game_app.h"
@@ -80,7 +79,7 @@ void Swing(float& value, float& direction, float rate, float low, float high, fl
     }
 }
 
-float SquaredDistance(const Float3& a, const Float3& b) {
+float SquaredDistance(const math::Vec3& a, const math::Vec3& b) {
     const float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
     return dx * dx + dy * dy + dz * dz;
 }
@@ -108,8 +107,7 @@ int CMixer::BackOffUntilClear(const CMixer& other) {
 
 bool CMixerManager::LoadResources() {
     for (int i = 0; i < kMaterialCount; ++i)
-        m_Materials[static_cast<std::size_t>(i)] =
-            field::ToDeviceMaterial(field::MaterialFromArgb(kPartColours[i], 0.25f));
+        m_Materials[static_cast<std::size_t>(i)] = field::MaterialFromArgb(kPartColours[i], 0.25f);
     const std::vector<std::string> files(std::begin(kMixerModelFiles), std::end(kMixerModelFiles));
     return m_Models.LoadFiles(files, "Could't load the mixer meshes");
 }
@@ -129,7 +127,7 @@ void CMixerManager::Spawn(int kind, float dx, float dy, float dz, float x, float
     ++m_Count;
 }
 
-void CMixerManager::Destroy(gfx::Device* device, CMixer& mixer, const Float3& at, int& kills) {
+void CMixerManager::Destroy(gfx::Device* device, CMixer& mixer, const math::Vec3& at, int& kills) {
     if (mixer.m_Alive == 0) return;
     if (mixer.m_NoScore == 0) ++kills;
     mixer.m_Alive = 0;
@@ -143,8 +141,8 @@ void CMixerManager::Update(gfx::Device* device, float dt, bool move) {
     int kills = 0;
     for (auto* node = m_List.head; node != nullptr; node = node->next) {
         CMixer& m = *node->element;
-        Float3& p = m.m_Position;
-        Float3& d = m.m_Direction;
+        math::Vec3& p = m.m_Position;
+        math::Vec3& d = m.m_Direction;
         const float r = m.m_Radius;
         if (move) {
             for (int k = 0; k < 3; ++k)
@@ -187,7 +185,7 @@ void CMixerManager::Update(gfx::Device* device, float dt, bool move) {
 
         // The help page's mixers are not on the field: the machine and the blocks leave them be.
         if (m.m_Alive == 0 || m.m_NoScore != 0) continue;
-        const Float3& mp = g_Machine.m_Position;
+        const math::Vec3& mp = g_Machine.m_Position;
         const field::Rect machine{mp[0], mp[1], mp[2], g_Machine.m_HalfWidth, g_Machine.m_Height};
         if (field::FindTouchedRectSide(m.Body(), machine) != field::kSideNone) {
             Destroy(device, m, p, kills);
@@ -206,23 +204,23 @@ void CMixerManager::CollideWithMixers(gfx::Device* device, CListNode<CMixer>* no
         CMixer& o = *other->element;
         if (o.m_Position == m.m_Position) continue;
         if (!field::CirclesOverlapXY(m.Body(), o.Body())) continue;
-        const Float3 n = field::Normalised(
+        const math::Vec3 n = field::Normalised(
             {m.m_Position[0] - o.m_Position[0], m.m_Position[1] - o.m_Position[1], 0.0f});
-        const Float3 before = m.m_Position;
+        const math::Vec3 before = m.m_Position;
         m.BackOffUntilClear(o);
         // Backing off a whole radius or more: squeezed, it bursts where it stood.
         if (SquaredDistance(before, m.m_Position) >= m.m_Radius * m.m_Radius) {
             Destroy(device, m, before, kills);
             continue;
         }
-        Float3& md = m.m_Direction;
-        Float3& od = o.m_Direction;
+        math::Vec3& md = m.m_Direction;
+        math::Vec3& od = o.m_Direction;
         if (od[0] * md[0] <= 0.0f && md[1] * od[1] <= 0.0f) {
             // Head-on: apart along the line between the centres.
             od = {-n[0], -n[1], 0.0f};
             md = {n[0], n[1], 0.0f};
         } else {
-            const Float3 swap = md;
+            const math::Vec3 swap = md;
             md = {od[0], od[1], 0.0f};
             od = {swap[0], swap[1], 0.0f};
         }
@@ -230,8 +228,8 @@ void CMixerManager::CollideWithMixers(gfx::Device* device, CListNode<CMixer>* no
 }
 
 void CMixerManager::CollideWithBlocks(gfx::Device* device, CMixer& m, int& kills) {
-    Float3& p = m.m_Position;
-    Float3& d = m.m_Direction;
+    math::Vec3& p = m.m_Position;
+    math::Vec3& d = m.m_Direction;
     const float r = m.m_Radius;
     for (auto* node = g_GameBlockField.m_Blocks.head; node != nullptr; node = node->next) {
         const CBlock& b = *node->element;
@@ -293,7 +291,7 @@ void CMixerManager::RemoveOneDestroyed() {
 
     gfx::Device* device = SceneDevice();
     const CMixer& m = *node->element;
-    const Float3 at = m.m_Position;
+    const math::Vec3 at = m.m_Position;
     ++m_KillCount;
     g_GameProgress.m_Score += kPointsPerMixer;
 
@@ -301,9 +299,8 @@ void CMixerManager::RemoveOneDestroyed() {
     const math::Matrix G = SceneRotation();
     math::Viewport viewport{0, 0, 1024, 768, 0.0f, 1.0f};
     if (device != nullptr) viewport = device->GetViewport();
-    const math::Vec3 position{at[0], at[1], at[2]};
     math::Vec3 P;
-    math::Vec3Project(&P, &position, &viewport, &g_ProjectionMatrix, &g_ViewMatrix, &G);
+    math::Vec3Project(&P, &at, &viewport, &g_ProjectionMatrix, &g_ViewMatrix, &G);
     const float sx = g_GameApp.m_UiScale[0], sy = g_GameApp.m_UiScale[1];
     const float px = P.x / sx, py = P.y / sy;
     const float left = px - 35.0f * sx;

@@ -12,7 +12,6 @@
 #include <cstdint>
 
 #include "field/collision.h"
-#include "field/vector3.h"
 #include "framework/list.h"
 #include "framework/mesh_list.h"
 #include "framework/static_object.h"
@@ -21,9 +20,9 @@
 
 struct CMixer {
     // The first four floats are the position and the radius: the collision tests' body.
-    Float3 m_Position{};
+    math::Vec3 m_Position{};
     float m_Radius = 5.5f;
-    Float3 m_Direction{};  // unit flight direction
+    math::Vec3 m_Direction{};  // unit flight direction
     // Part rotation angles; grow by 5, 3.5 and 2 radians per second.
     float m_Spin1 = 0.0f, m_Spin2 = 0.0f, m_Spin3 = 0.0f;
     float m_Pulse = 1.0f;   // size pulse of kinds 3, 4 and 5
@@ -89,7 +88,7 @@ public:
 private:
     // Bursts the mixer at `at`; a scoring mixer counts one kill. A mixer already destroyed
     // is left as it is (it must not be counted twice).
-    void Destroy(gfx::Device* device, CMixer& mixer, const Float3& at, int& kills);
+    void Destroy(gfx::Device* device, CMixer& mixer, const math::Vec3& at, int& kills);
     void CollideWithMixers(gfx::Device* device, CListNode<CMixer>* node, int& kills);
     void CollideWithBlocks(gfx::Device* device, CMixer& mixer, int& kills);
 };

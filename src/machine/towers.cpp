@@ -23,13 +23,13 @@ constexpr float kPivotZ = -23.5f;
 constexpr float kMuzzleLength = 16.0f;
 constexpr float kMuzzleZ = -22.5f;
 
-float SquaredDistance(const Float3& a, const Float3& b) {
+float SquaredDistance(const math::Vec3& a, const math::Vec3& b) {
     const float x = a[0] - b[0], y = a[1] - b[1], z = a[2] - b[2];
     return x * x + y * y + z * z;
 }
 
 // One turn step of a head toward the wanted unit direction; true once it points there.
-bool TurnToward(Float3& aim, const Float3& wanted, int32_t rate, float dt) {
+bool TurnToward(math::Vec3& aim, const math::Vec3& wanted, int32_t rate, float dt) {
     if (SquaredDistance(aim, wanted) <= CTowers::kAimTolerance) return true;
     const float step = static_cast<float>(rate) * dt;
     for (int i = 0; i < 3; ++i)
@@ -37,7 +37,7 @@ bool TurnToward(Float3& aim, const Float3& wanted, int32_t rate, float dt) {
     return false;
 }
 
-Float3 DirectionTo(const Float3& from, const Float3& to) {
+math::Vec3 DirectionTo(const math::Vec3& from, const math::Vec3& to) {
     return field::Normalised({to[0] - from[0], to[1] - from[1], to[2] - from[2]});
 }
 
@@ -49,7 +49,7 @@ bool IsListedBlock(const CBlock* block) {
 
 // The block with hits left nearest to the point; the first in list order among equally near
 // ones; null when there is none.
-CBlock* NearestBlockWithHits(const Float3& point) {
+CBlock* NearestBlockWithHits(const math::Vec3& point) {
     CBlock* nearest = nullptr;
     float best = 0.0f;
     for (auto* node = g_GameBlockField.m_Blocks.head; node != nullptr; node = node->next) {
@@ -64,7 +64,7 @@ CBlock* NearestBlockWithHits(const Float3& point) {
     return nearest;
 }
 
-void Fire(const Float3& from, const Float3& to, CBlock* target) {
+void Fire(const math::Vec3& from, const math::Vec3& to, CBlock* target) {
     g_LaserBeams.Fire(SceneDevice(), from[0], from[1], from[2], to[0], to[1], to[2], target);
 }
 
@@ -76,11 +76,11 @@ CTowers::Geometry CTowers::CurrentGeometry() {
     return {x, -x, static_cast<float>(g_Editor.m_Rows - 10) * 1.56f + 25.0f};
 }
 
-Float3 CTowers::Pivot(float x, float y) {
+math::Vec3 CTowers::Pivot(float x, float y) {
     return {x, y, kPivotZ};
 }
 
-Float3 CTowers::Muzzle(float x, float y, const Float3& aim) {
+math::Vec3 CTowers::Muzzle(float x, float y, const math::Vec3& aim) {
     return {x + kMuzzleLength * aim[0], y + kMuzzleLength * aim[1],
             kMuzzleLength * aim[2] + kMuzzleZ};
 }
@@ -135,16 +135,16 @@ void CTowers::Update(float dt) {
     ServeBlockTarget(m_TargetLeft, m_AimLeft, Pivot(g.leftX, g.y), dt);
 }
 
-void CTowers::ShootLostBall(float dt, const Float3& ballPosition) {
+void CTowers::ShootLostBall(float dt, const math::Vec3& ballPosition) {
     const Geometry g = CurrentGeometry();
     struct Head {
-        Float3& aim;
+        math::Vec3& aim;
         float x;
     };
     Head heads[2] = {{m_AimRight, g.rightX}, {m_AimLeft, g.leftX}};
     for (int i = 0; i < 2; ++i) {
         Head& head = heads[i];
-        const Float3 wanted = DirectionTo(Pivot(head.x, g.y), ballPosition);
+        const math::Vec3 wanted = DirectionTo(Pivot(head.x, g.y), ballPosition);
         if (TurnToward(head.aim, wanted, m_TurnRateBall, dt) && m_Armed != 0) {
             // Both fire as soon as one points at the ball, this one first.
             const Head& other = heads[1 - i];
@@ -156,17 +156,18 @@ void CTowers::ShootLostBall(float dt, const Float3& ballPosition) {
     }
 }
 
-bool CTowers::ServeBlockTarget(CBlock*& target, Float3& aim, const Float3& pivot, float dt) {
+bool CTowers::ServeBlockTarget(CBlock*& target, math::Vec3& aim, const math::Vec3& pivot,
+                               float dt) {
     // A target that left the block list by a way that did not forget it is forgotten here.
     if (target != nullptr && !IsListedBlock(target)) target = nullptr;
     if (target == nullptr) target = NearestBlockWithHits(pivot);
     if (target == nullptr) return false;
 
-    const Float3 wanted = DirectionTo(pivot, target->m_Position);
+    const math::Vec3 wanted = DirectionTo(pivot, target->m_Position);
     if (TurnToward(aim, wanted, m_TurnRateBlock, dt) && m_Active != 0) {
         // A target worn down to 0 hits meanwhile is not shot; the towers wait all the same.
         if (target->m_Hits != 0) {
-            const Float3 muzzle = Muzzle(pivot[0], pivot[1], aim);
+            const math::Vec3 muzzle = Muzzle(pivot[0], pivot[1], aim);
             Fire(muzzle, target->m_Position, target);
         }
         target = nullptr;

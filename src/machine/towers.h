@@ -7,15 +7,15 @@
 
 #include <cstdint>
 
-#include "field/vector3.h"
 #include "framework/static_object.h"
+#include "platform/math/matrix.h"
 
 class CBlock;
 
 class CTowers {
 public:
     // Straight down: where the heads rest.
-    static constexpr Float3 kRestDirection{0.0f, -1.0f, 0.0f};
+    static constexpr math::Vec3 kRestDirection{0.0f, -1.0f, 0.0f};
     // A head points at its target once the squared distance of the unit directions is below
     // this.
     static constexpr float kAimTolerance = 0.0001f;
@@ -42,11 +42,11 @@ public:
     };
     static Geometry CurrentGeometry();
     // The pivot of a head and its muzzle for the aim direction.
-    static Float3 Pivot(float x, float y);
-    static Float3 Muzzle(float x, float y, const Float3& aim);
+    static math::Vec3 Pivot(float x, float y);
+    static math::Vec3 Muzzle(float x, float y, const math::Vec3& aim);
 
-    Float3 m_AimRight{};  // aim direction of the right head; unit length after its first update
-    Float3 m_AimLeft{};
+    math::Vec3 m_AimRight{};  // aim direction of the right head; unit length after its first update
+    math::Vec3 m_AimLeft{};
     float m_RadarAngle = 0.0f;        // spin angle of both radar dishes
     int32_t m_TurnRateBall = 5;       // turn rate toward a lost ball and back to rest
     int32_t m_TurnRateBlock = 3;      // turn rate toward a target block
@@ -57,10 +57,10 @@ public:
     CBlock* m_TargetLeft = nullptr;
 
 private:
-    void ShootLostBall(float dt, const Float3& ball);
+    void ShootLostBall(float dt, const math::Vec3& ball);
     // Serves one tower's block shooting; false when no block with hits is left (the update
     // ends there).
-    bool ServeBlockTarget(CBlock*& target, Float3& aim, const Float3& pivot, float dt);
+    bool ServeBlockTarget(CBlock*& target, math::Vec3& aim, const math::Vec3& pivot, float dt);
 };
 
 ZL_DECLARE_STATIC_OBJECT(CTowers, g_Towers);

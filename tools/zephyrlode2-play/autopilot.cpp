@@ -47,7 +47,7 @@ bool CountsTowardTheEnd(const CBlock& b) {
 void Autopilot::PickAim() {
     m_FramesSinceAim = 0;
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    std::vector<Float3> targets;
+    std::vector<math::Vec3> targets;
     for (auto* node = g_GameBlockField.m_Blocks.head; node != nullptr; node = node->next) {
         if (CountsTowardTheEnd(*node->element)) targets.push_back(node->element->m_Position);
     }

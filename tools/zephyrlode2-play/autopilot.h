@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <random>
 
-#include "field/vector3.h"
 #include "platform/input/scripted_input_source.h"
+#include "platform/math/matrix.h"
 
 class CBall;
 
@@ -35,7 +35,7 @@ private:
 
     std::mt19937 m_Random;
     bool m_AtBlock = false;  // aiming at m_Target, else at the point m_AimPoint
-    Float3 m_Target{};
+    math::Vec3 m_Target{};
     float m_AimPoint = 0.0f;
     float m_Jitter = 0.0f;   // added to a block's aim point, so tries at one block differ
     bool m_Falling = false;  // the followed ball came down in the last frame

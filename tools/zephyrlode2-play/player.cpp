@@ -249,7 +249,7 @@ private:
     }
 
     static bool PositionsFinite() {
-        const auto finite = [](const Float3& v) {
+        const auto finite = [](const math::Vec3& v) {
             return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
         };
         for (auto* node = g_BallSet.m_Balls.head; node != nullptr; node = node->next) {

@@ -22,7 +22,13 @@ struct Vec3 {
     Vec3& operator-=(Vec3 b) { return *this = *this - b; }
     Vec3& operator*=(float s) { return *this = *this * s; }
     friend bool operator==(const Vec3&, const Vec3&) = default;
+
+    // Component 0, 1 or 2 (x, y, z), as D3DXVECTOR3's float pointer indexes them: the field's
+    // records walk their axes by number.
+    float& operator[](int i) { return (&x)[i]; }
+    float operator[](int i) const { return (&x)[i]; }
 };
+static_assert(sizeof(Vec3) == 3 * sizeof(float));
 
 struct Vec4 {
     float x = 0.0f, y = 0.0f, z = 0.0f, w = 0.0f;

@@ -22,7 +22,7 @@ struct Extent {
 };
 
 Extent ExtentOf(const LevelBlock& b) {
-    const Float3 h = BlockStyleHalfSize(b.style);
+    const math::Vec3 h = BlockStyleHalfSize(b.style);
     return {static_cast<int>(h[0] / 6.0f), static_cast<int>(h[1] / 3.0f),
             static_cast<int>(h[2] / 3.0f)};
 }

@@ -266,7 +266,7 @@ TEST(MeshFiles, BlockMeshesFitTheBoxesOfTheirStyles) {
         ASSERT_LT(st->kind, kBlockKindCount);
         const xfile::Mesh& m = Load(BlockFile(st->kind));
         ASSERT_FALSE(m.vertices.empty());
-        const Float3 half = BlockStyleHalfSize(code);
+        const math::Vec3 half = BlockStyleHalfSize(code);
         V3 off{0, 0, 0};
         if (auto it = offsets.find(code); it != offsets.end()) off = it->second;
         V3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};

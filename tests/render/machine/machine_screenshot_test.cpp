@@ -131,7 +131,7 @@ TEST_F(MachineScreenshots, WeaponsMagnetShieldAndBreakApart) {
     m.m_Magnet = 1;
     m.m_Ammo = 0;
     m.m_ShieldTime = 10.0f;
-    m.m_ShieldMaterial.diffuse = m.m_ShieldMaterial.ambient = {0.0f, 0.6f, 0.4f, 0.75f};
+    m.m_ShieldMaterial.Diffuse = m.m_ShieldMaterial.Ambient = {0.0f, 0.6f, 0.4f, 0.75f};
     EXPECT_GT(Differing(bare, Shoot("magnet_and_shield")), 2000u);
 
     m.ResetForLevelStart();

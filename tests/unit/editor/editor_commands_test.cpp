@@ -17,7 +17,7 @@ protected:
     // The first style whose blocks are `columns` x `rows` x `layers` cells.
     static int StyleOfSize(int columns, int rows, int layers) {
         for (int s = 0; s < kBlockStyleCount; ++s) {
-            const Float3 h = BlockStyleHalfSize(s);
+            const math::Vec3 h = BlockStyleHalfSize(s);
             if (h[0] == 6.0f * columns && h[1] == 3.0f * rows && h[2] == 3.0f * layers) return s;
         }
         return -1;
@@ -32,9 +32,9 @@ TEST_F(EditorCommands, NewLevelPutsAWhiteOneCellCursorOnTheFirstCell) {
     EXPECT_EQ(g_Editor.m_Columns, 10);
     EXPECT_EQ(g_Editor.m_Rows, 10);
     EXPECT_EQ(g_Editor.m_Layers, 10);
-    EXPECT_EQ(Cursor().m_Cell, (Float3{0, 0, 0}));
+    EXPECT_EQ(Cursor().m_Cell, (math::Vec3{0, 0, 0}));
     EXPECT_EQ(Cursor().m_Position, g_Field.CellCentre(0, 0, 0));
-    EXPECT_EQ(Cursor().m_HalfSize, (Float3{6, 3, 3}));
+    EXPECT_EQ(Cursor().m_HalfSize, (math::Vec3{6, 3, 3}));
     EXPECT_EQ(Cursor().m_Colour, 0xFFFFFFFFu);
     EXPECT_TRUE(g_EditorBlockField.m_Blocks.head == nullptr);
 }
@@ -43,7 +43,7 @@ TEST_F(EditorCommands, CursorMovesCellByCellAndStaysInsideTheLevel) {
     struct Case {
         int key;
         int presses;
-        Float3 cell;
+        math::Vec3 cell;
     } cases[] = {
         {KEY_RIGHT, 3, {3, 0, 0}}, {KEY_RIGHT, 30, {9, 0, 0}}, {KEY_LEFT, 30, {0, 0, 0}},
         {KEY_DOWN, 4, {0, 4, 0}},  {KEY_DOWN, 30, {0, 9, 0}},  {KEY_UP, 30, {0, 0, 0}},
@@ -75,7 +75,7 @@ TEST_F(EditorCommands, EnterAddsTheCursorsBlockAndDeletesItAgain) {
     Press(KEY_ENTER);
     ASSERT_EQ(Blocks().size(), 1u);
     const CBlock& b = *Blocks()[0];
-    EXPECT_EQ(b.m_Cell, (Float3{2, 3, 1}));
+    EXPECT_EQ(b.m_Cell, (math::Vec3{2, 3, 1}));
     EXPECT_EQ(b.m_Position, g_Field.CellCentre(2, 3, 1));
     EXPECT_EQ(b.m_Style, 6);
     EXPECT_EQ(b.m_Hits, 2);
@@ -106,7 +106,7 @@ TEST_F(EditorCommands, WideCursorDeletesEveryBlockInItsBox) {
     MoveCursorTo(3, 2, 0);
     Press(KEY_ENTER);
     ASSERT_EQ(Blocks().size(), 1u);
-    EXPECT_EQ(Blocks()[0]->m_Cell, (Float3{5, 2, 0}));
+    EXPECT_EQ(Blocks()[0]->m_Cell, (math::Vec3{5, 2, 0}));
     EXPECT_TRUE(EditorGridHolds());
 }
 
@@ -147,8 +147,8 @@ TEST_F(EditorCommands, VisibilityKeysStepThroughOpaqueSeeThroughAndHidden) {
         EXPECT_EQ(Cursor().m_Colour, s.colour);
         EXPECT_EQ(Cursor().m_EditorColour, s.shown);
         // The cursor's material follows the shown colour.
-        EXPECT_FLOAT_EQ(Cursor().m_Material.diffuse.a, static_cast<float>(s.shown >> 24) / 255.0f);
-        EXPECT_EQ(Cursor().m_Material.power, 0.0f);
+        EXPECT_FLOAT_EQ(Cursor().m_Material.Diffuse.a, static_cast<float>(s.shown >> 24) / 255.0f);
+        EXPECT_EQ(Cursor().m_Material.Power, 0.0f);
     }
 }
 
@@ -222,7 +222,7 @@ TEST_F(EditorCommands, StyleKeysWrapAndReshapeTheCursor) {
     Press(KEY_RIGHT, 9);
     Press(KEY_Z);  // see-through: the style step makes it opaque again
     SelectStyle(wide);
-    EXPECT_EQ(Cursor().m_HalfSize, (Float3{12, 3, 3}));
+    EXPECT_EQ(Cursor().m_HalfSize, (math::Vec3{12, 3, 3}));
     EXPECT_EQ(Cursor().m_Cell[0], 8.0f);
     EXPECT_EQ(Cursor().m_Position, g_Field.CellCentre(8, 0, 0));
     EXPECT_EQ(Cursor().m_Colour >> 24, 0xFFu);
@@ -238,7 +238,7 @@ TEST_F(EditorCommands, SizeKeysStayBetweenTenAndTwentyAndResetTheCursor) {
     Press(KEY_X);
     Press(KEY_U);
     EXPECT_EQ(g_Editor.m_Columns, 11);
-    EXPECT_EQ(Cursor().m_Cell, (Float3{0, 0, 0}));
+    EXPECT_EQ(Cursor().m_Cell, (math::Vec3{0, 0, 0}));
     EXPECT_EQ(Cursor().m_Colour, 0xFFFFFFFFu);
     EXPECT_FLOAT_EQ(g_Field.m_HalfWidth, 6.0f * 11 + g_Field.m_Border);
     Press(KEY_U, 15);
@@ -269,7 +269,7 @@ TEST_F(EditorCommands, FillPutsHiddenBlocksUnderEveryBlockOnce) {
     ASSERT_EQ(Blocks().size(), 4u);
     for (int l = 2; l >= 0; --l) {
         const CBlock& b = *Blocks()[static_cast<std::size_t>(3 - l)];
-        EXPECT_EQ(b.m_Cell, (Float3{4, 5, static_cast<float>(l)}));
+        EXPECT_EQ(b.m_Cell, (math::Vec3{4, 5, static_cast<float>(l)}));
         EXPECT_EQ(b.m_Position, g_Field.CellCentre(4, 5, static_cast<float>(l)));
         EXPECT_EQ(b.m_Colour, 0x40FFFFFFu);
         EXPECT_EQ(b.m_Style, 0);
@@ -282,7 +282,7 @@ TEST_F(EditorCommands, FillPutsHiddenBlocksUnderEveryBlockOnce) {
     // Key 0 takes every see-through block away again.
     Press(KEY_0);
     ASSERT_EQ(Blocks().size(), 1u);
-    EXPECT_EQ(Blocks()[0]->m_Cell, (Float3{4, 5, 3}));
+    EXPECT_EQ(Blocks()[0]->m_Cell, (math::Vec3{4, 5, 3}));
     EXPECT_TRUE(EditorGridHolds());
 }
 
@@ -293,9 +293,9 @@ TEST_F(EditorCommands, SeeThroughFillStopsAtTheFirstBlockBelow) {
     ASSERT_EQ(Blocks().size(), 5u);
     for (std::size_t i = 2; i < 5; ++i)
         EXPECT_EQ(Blocks()[i]->m_Colour, 0x78FFFFFFu);
-    EXPECT_EQ(Blocks()[2]->m_Cell, (Float3{2, 2, 3}));
-    EXPECT_EQ(Blocks()[3]->m_Cell, (Float3{2, 2, 2}));
-    EXPECT_EQ(Blocks()[4]->m_Cell, (Float3{2, 2, 0}));
+    EXPECT_EQ(Blocks()[2]->m_Cell, (math::Vec3{2, 2, 3}));
+    EXPECT_EQ(Blocks()[3]->m_Cell, (math::Vec3{2, 2, 2}));
+    EXPECT_EQ(Blocks()[4]->m_Cell, (math::Vec3{2, 2, 0}));
     EXPECT_TRUE(EditorGridHolds());
 }
 
@@ -318,9 +318,9 @@ TEST_F(EditorCommands, MovingKeysMarkOneCellBlocks) {
     AddAt({{1, 1, 0}});
     Press(KEY_N);
     EXPECT_EQ(Blocks()[0]->m_Moving, 1);
-    EXPECT_EQ(Blocks()[0]->m_Move, (Float3{-1, 0, 0}));
+    EXPECT_EQ(Blocks()[0]->m_Move, (math::Vec3{-1, 0, 0}));
     Press(KEY_M);
-    EXPECT_EQ(Blocks()[0]->m_Move, (Float3{1, 0, 0}));
+    EXPECT_EQ(Blocks()[0]->m_Move, (math::Vec3{1, 0, 0}));
 }
 
 TEST_F(EditorCommands, BackdropAndFloorKeysWrap) {

@@ -174,7 +174,7 @@ TEST_F(EditorFiles, SavedLevelPlaysInTheGameAsEdited) {
     EXPECT_EQ(g_Editor.m_Columns, 12);
     const CBlock& moving = *g_GameBlockField.m_Blocks.head->next->element;
     EXPECT_EQ(moving.m_Moving, 1);
-    EXPECT_EQ(moving.m_Cell, (Float3{2, 3, 0}));
+    EXPECT_EQ(moving.m_Cell, (math::Vec3{2, 3, 0}));
 
     // Saving again writes the same file.
     const std::vector<uint8_t> first = FileBytes("levels/level_1.bbl");

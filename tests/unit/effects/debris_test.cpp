@@ -251,8 +251,8 @@ TEST_F(DebrisDrawing, BurstsSharingACellSetItsTextureOnceButPanelCellsEveryTime)
     g_Debris.Spawn(&device, 0, 0, 0, 0xFFFFFFFF, 86, 2, 0, 5);
     g_Debris.Spawn(&device, 0, 0, 0, 0xFFFFFFFF, 86, 2, 0, 5);  // panel: set again
     g_Debris.Spawn(&device, 0, 0, 0, 0xFFFFFFFF, 87, 4, 0, 5);
-    g_GameBlockField.m_TextureMatrix[0] = 3.0f;
-    g_GameBlockField.m_TextureMatrix[9] = 0.25f;  // the water's scroll
+    g_GameBlockField.m_TextureMatrix._11 = 3.0f;
+    g_GameBlockField.m_TextureMatrix._32 = 0.25f;  // the water's scroll
     ASSERT_TRUE(g_Debris.Render(&device));
     ASSERT_EQ(models.size(), 20u);
     auto first = [this](int burst) { return models[static_cast<std::size_t>(burst) * 4].state; };
@@ -267,7 +267,7 @@ TEST_F(DebrisDrawing, BurstsSharingACellSetItsTextureOnceButPanelCellsEveryTime)
     EXPECT_EQ(water._11, 1.0f);  // at scale 1
     EXPECT_EQ(water._22, 1.0f);
     EXPECT_EQ(water._32, 0.25f);
-    EXPECT_EQ(g_GameBlockField.m_TextureMatrix[0], 3.0f) << "the field's own matrix is kept";
+    EXPECT_EQ(g_GameBlockField.m_TextureMatrix._11, 3.0f) << "the field's own matrix is kept";
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST_F(Explosions, EveryTypeReadsItsOwnSection) {
         const CExplosion& e = Create(c.type, c.texture, 1, 2, 3);
         EXPECT_EQ(e.m_Type, c.type);
         EXPECT_EQ(e.m_Texture, c.texture);
-        EXPECT_EQ(e.m_Origin, (Float3{1, 2, 3}));
+        EXPECT_EQ(e.m_Origin, (math::Vec3{1, 2, 3}));
         EXPECT_FLOAT_EQ(e.m_Speed1, 100 + j);
         EXPECT_FLOAT_EQ(e.m_StartSize, 30 + j);
         EXPECT_FLOAT_EQ(e.m_EndSize, 40 + j);
@@ -118,7 +118,7 @@ TEST_F(Explosions, EveryTypeReadsItsOwnSection) {
             EXPECT_EQ(e.m_Count, 0);
             EXPECT_EQ(e.m_Particles.head, nullptr);
             EXPECT_FLOAT_EQ(e.m_TimeGenerate, (20 + j) * 0.01f);
-            EXPECT_EQ(e.m_EmitDirection, (Float3{0, 1, 0}));
+            EXPECT_EQ(e.m_EmitDirection, (math::Vec3{0, 1, 0}));
             EXPECT_EQ(e.m_pVertexBuffer->Size(), (10 + j) * 20);
         } else {
             EXPECT_EQ(e.m_Count, 10 + j);
@@ -168,13 +168,13 @@ TEST_F(Explosions, TypesOutsideTheTableCreateNothing) {
 TEST_F(Explosions, DirectedAndParameterisedEmittersKeepTheirDirectionSideAndFlag) {
     WriteData("explosions.ini", "[emitter_2]\ntime_live=10\n[emitter_4]\ntime_live=10\n");
     g_Explosions.CreateDirected(&device, 0, 0, 0, 3, 4, 0, 0xFF00FF00, 6, 0);
-    EXPECT_EQ(Last().m_EmitDirection, (Float3{3, 4, 0}));  // taken as given
+    EXPECT_EQ(Last().m_EmitDirection, (math::Vec3{3, 4, 0}));  // taken as given
 
     g_Explosions.CreateFromParams(&device, -5, 1, 2, 7, 8, 9, 0, 3, 4, 1, 0xFFFF8800, 10, 0);
     const CExplosion& mill = Last();
     EXPECT_FLOAT_EQ(mill.m_EmitDirection[1], 0.6f);
     EXPECT_FLOAT_EQ(mill.m_EmitDirection[2], 0.8f);
-    EXPECT_EQ(mill.m_SecondPoint, (Float3{7, 8, 9}));
+    EXPECT_EQ(mill.m_SecondPoint, (math::Vec3{7, 8, 9}));
     EXPECT_EQ(mill.m_Side, -1.0f);
     EXPECT_EQ(mill.m_Flag, 1);
     EXPECT_FLOAT_EQ(mill.m_TimeLive, 1.5f);
@@ -191,8 +191,8 @@ TEST_F(Explosions, DirectedAndParameterisedEmittersKeepTheirDirectionSideAndFlag
 
     // A burst takes only the origin.
     g_Explosions.CreateFromParams(&device, 1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 0xFFFFFFFF, 0, 0);
-    EXPECT_EQ(Last().m_Origin, (Float3{1, 2, 3}));
-    EXPECT_EQ(Last().m_SecondPoint, (Float3{0, 0, 0}));
+    EXPECT_EQ(Last().m_Origin, (math::Vec3{1, 2, 3}));
+    EXPECT_EQ(Last().m_SecondPoint, (math::Vec3{0, 0, 0}));
 }
 
 // --- Lifetimes -----------------------------------------------------------------------------

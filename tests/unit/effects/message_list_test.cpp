@@ -41,7 +41,7 @@ protected:
         EffectsFixture::TearDown();
     }
 
-    CFloatingMessage& Add(int type, int index, Float3 start, Float3 middle, Float3 end,
+    CFloatingMessage& Add(int type, int index, math::Vec3 start, math::Vec3 middle, math::Vec3 end,
                           float blink = 0.0f, const std::string& text = "default") {
         EXPECT_TRUE(g_Messages.Add(type, index, text, 0xFF20A0F0, 0.5f, start, middle, end, blink));
         auto* node = g_Messages.m_Messages.head;

@@ -54,7 +54,7 @@ TEST_F(BallSetTest, SpeedChangesKeepToTheLimitsAndSkipLostBalls) {
 TEST_F(BallSetTest, ServingAStuckBallAnnouncesIt) {
     Serve({0, 0, 0}, {0, 2, 0}, 100.0f, true);
     const CBall& ball = *g_BallSet.m_Balls.head->element;
-    EXPECT_EQ(ball.m_Direction, (Float3{0, 1, 0}));
+    EXPECT_EQ(ball.m_Direction, (math::Vec3{0, 1, 0}));
     EXPECT_EQ(ball.m_Fresh, 1);
     EXPECT_EQ(Sounds(), std::vector<int>{26});
 }

@@ -11,9 +11,9 @@ class BallStep : public PlayFixture {};
 
 struct WallCase {
     const char* name;
-    Float3 position;
-    Float3 direction;
-    Float3 expected;
+    math::Vec3 position;
+    math::Vec3 direction;
+    math::Vec3 expected;
 };
 
 // A ball of radius 2.8 touching a wall mirrors its direction on the wall, after stepping back
@@ -88,7 +88,7 @@ TEST_F(BallStep, OnlyTheFirstListedBlockIsHit) {
 
 struct FaceCase {
     const char* name;
-    Float3 position;  // radius 2.5, block at cell (4, 3): x -12..0, y 30..36
+    math::Vec3 position;  // radius 2.5, block at cell (4, 3): x -12..0, y 30..36
     int expectedXSign;
     int expectedYSign;
 };
@@ -127,7 +127,7 @@ TEST_F(BallStep, ALargeBallPassesThroughARowDestroyingOneBlockAStep) {
         ball->Update(0.02f);
         EXPECT_GE(BlockCount(), blocks - 1) << "at most one block a step";
         blocks = BlockCount();
-        EXPECT_EQ(ball->m_Direction, (Float3{1, 0, 0}));
+        EXPECT_EQ(ball->m_Direction, (math::Vec3{1, 0, 0}));
     }
     EXPECT_EQ(BlockCount(), 0);
 }
@@ -136,8 +136,8 @@ TEST_F(BallStep, ALargeBallPassesThroughARowDestroyingOneBlockAStep) {
 // blocks below, above, right, left and one layer nearer the camera go with it.
 TEST_F(BallStep, AFireBallDestroysExactlyItsFiveNeighbours) {
     CBlock* centre = Place(0, 4, 4, 0);
-    const Float3 neighbours[] = {{4, 5, 0}, {4, 3, 0}, {4, 4, 1}, {5, 4, 0}, {3, 4, 0}};
-    for (const Float3& n : neighbours)
+    const math::Vec3 neighbours[] = {{4, 5, 0}, {4, 3, 0}, {4, 4, 1}, {5, 4, 0}, {3, 4, 0}};
+    for (const math::Vec3& n : neighbours)
         Place(0, n[0], n[1], n[2], 3);
     CBlock* diagonal = Place(0, 5, 5, 0);
     CBlock* twoAway = Place(0, 6, 4, 0);
@@ -159,7 +159,7 @@ TEST_F(BallStep, AHiddenStyle66BlockGainsAHitAndShows) {
     ball->Update(0.001f);
     EXPECT_EQ(block->m_Hits, 2);
     EXPECT_EQ(block->m_Colour, 0x78123456u);
-    EXPECT_FLOAT_EQ(block->m_Material.diffuse.a, 0x78 / 255.0f);
+    EXPECT_FLOAT_EQ(block->m_Material.Diffuse.a, 0x78 / 255.0f);
     EXPECT_EQ(Sounds(), std::vector<int>{3});
 }
 
@@ -186,7 +186,7 @@ TEST_F(BallStep, TheMachineSteersTheBallByWhereItLands) {
         const float top = g_Machine.m_Position[1] + g_Machine.m_Height;
         CBall* ball = Serve({c.x, top + 1.6f, 0}, {0, -1, 0});
         ball->Update(0.001f);
-        const Float3& d = ball->m_Direction;
+        const math::Vec3& d = ball->m_Direction;
         EXPECT_GT(d[1], 0.0f) << "leaves upward";
         EXPECT_EQ(d[0] > 1e-6f ? 1 : d[0] < -1e-6f ? -1 : 0, c.xSign);
         const float expected = c.x / std::sqrt(c.x * c.x + 19.0f * 19.0f);
@@ -209,7 +209,7 @@ TEST_F(BallStep, TheMagnetCatchesTheBallWhichThenRidesTheMachine) {
     CBall* ball = Serve({4, top + 1.6f, 0}, {0, -1, 0});
     ball->Update(0.001f);
     ASSERT_EQ(ball->m_Stuck, 1);
-    const Float3 caught = ball->m_Position;
+    const math::Vec3 caught = ball->m_Position;
     g_Machine.m_LastMoveX = 3.0f;
     ball->Update(0.02f);
     ball->Update(0.02f);
@@ -241,9 +241,9 @@ TEST_F(BallStep, TheZigZagTurnsFollowTheirSequence) {
     const int expected[] = {+1, +1, -1, -1, -1, +1, +1, +1, -1, -1, -1};
     for (int i = 0; i < 11; ++i) {
         SCOPED_TRACE(i);
-        const Float3 before = ball->m_Direction;
+        const math::Vec3 before = ball->m_Direction;
         ball->ZigZagTurn();
-        const Float3& after = ball->m_Direction;
+        const math::Vec3& after = ball->m_Direction;
         const float cross = before[0] * after[1] - before[1] * after[0];
         EXPECT_EQ(cross > 0 ? 1 : -1, expected[i]);
         EXPECT_NEAR(std::asin(std::fabs(cross)), std::atan(0.5f), 1e-4f);
@@ -288,8 +288,8 @@ TEST_F(BallStep, AZeroDirectionStaysFinite) {
     CBall* ball = Serve({0, 0, 0}, {0, 0, 0});
     ball->Reflect({-1, 0, 0});
     ball->Update(0.02f);
-    for (float c : ball->m_Direction)
-        EXPECT_TRUE(std::isfinite(c));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(std::isfinite(ball->m_Direction[i]));
 }
 
 }  // namespace

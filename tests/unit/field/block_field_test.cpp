@@ -18,7 +18,7 @@ namespace {
 
 TEST(Block, StartsWithEveryFieldDefined) {
     const CBlock b;
-    EXPECT_EQ(b.m_HalfSize, (Float3{6, 3, 3}));
+    EXPECT_EQ(b.m_HalfSize, (math::Vec3{6, 3, 3}));
     EXPECT_EQ(b.m_Colour, 0xFFFFFFFFu);
     EXPECT_EQ(b.m_Bonus, -1);
     EXPECT_EQ(b.m_Hits, 1);
@@ -30,27 +30,27 @@ TEST(Block, StartsWithEveryFieldDefined) {
     EXPECT_FLOAT_EQ(b.m_HopTimer, 3.0f);
     EXPECT_EQ(b.m_InGrid, 1);
     EXPECT_EQ(b.m_SpawnFree, 1);
-    EXPECT_EQ(b.m_Material.diffuse, (field::ColourValue{1, 1, 1, 1}));
-    EXPECT_EQ(b.m_BoxMaterials[1].diffuse, (field::ColourValue{0, 0, 1, 1}));
-    EXPECT_EQ(b.m_BoxMaterials[3].specular, (field::ColourValue{1, 1, 1, 0}));
+    EXPECT_EQ(b.m_Material.Diffuse, (gfx::ColorValue{1, 1, 1, 1}));
+    EXPECT_EQ(b.m_BoxMaterials[1].Diffuse, (gfx::ColorValue{0, 0, 1, 1}));
+    EXPECT_EQ(b.m_BoxMaterials[3].Specular, (gfx::ColorValue{1, 1, 1, 0}));
 }
 
 TEST(Block, ColourMaterialAndSwitchMaterial) {
     CBlock b;
     b.SetColour(0x80FF0033);
     EXPECT_EQ(b.m_Colour, 0x80FF0033u);
-    EXPECT_FLOAT_EQ(b.m_Material.diffuse.r, 1.0f);
-    EXPECT_FLOAT_EQ(b.m_Material.diffuse.b, 0x33 / 255.0f);
-    EXPECT_FLOAT_EQ(b.m_Material.diffuse.a, 0x80 / 255.0f);
-    EXPECT_EQ(b.m_Material.ambient, b.m_Material.diffuse);
-    EXPECT_EQ(b.m_Material.specular, (field::ColourValue{0.15f, 0.15f, 0.15f, 0}));
-    EXPECT_FLOAT_EQ(b.m_Material.power, 100.0f);
+    EXPECT_FLOAT_EQ(b.m_Material.Diffuse.r, 1.0f);
+    EXPECT_FLOAT_EQ(b.m_Material.Diffuse.b, 0x33 / 255.0f);
+    EXPECT_FLOAT_EQ(b.m_Material.Diffuse.a, 0x80 / 255.0f);
+    EXPECT_EQ(b.m_Material.Ambient, b.m_Material.Diffuse);
+    EXPECT_EQ(b.m_Material.Specular, (gfx::ColorValue{0.15f, 0.15f, 0.15f, 0}));
+    EXPECT_FLOAT_EQ(b.m_Material.Power, 100.0f);
 
     b.SetSwitchMaterial();
-    EXPECT_EQ(b.m_SwitchMaterial.diffuse, (field::ColourValue{1, 0, 0, 1})) << "off: red";
+    EXPECT_EQ(b.m_SwitchMaterial.Diffuse, (gfx::ColorValue{1, 0, 0, 1})) << "off: red";
     b.m_Active = 1;
     b.SetSwitchMaterial();
-    EXPECT_EQ(b.m_SwitchMaterial.diffuse, (field::ColourValue{0, 1, 0, 1})) << "on: green";
+    EXPECT_EQ(b.m_SwitchMaterial.Diffuse, (gfx::ColorValue{0, 1, 0, 1})) << "on: green";
 }
 
 class BlockFieldTest : public ::testing::Test {
@@ -101,7 +101,7 @@ TEST_F(BlockFieldTest, AddBlockAppendsInOrderWithOnePass) {
     CBlock* b = field.AddBlock(0, 0, 0);
     ASSERT_EQ(field.m_Blocks.head->element, a);
     ASSERT_EQ(field.m_Blocks.head->next->element, b);
-    EXPECT_EQ(a->m_Position, (Float3{1, 2, 3}));
+    EXPECT_EQ(a->m_Position, (math::Vec3{1, 2, 3}));
     EXPECT_EQ(a->m_Passes, 1);
     EXPECT_EQ(field.GridCell(0, 0, 0), 0) << "blocks enter the grid only when placed";
 }
@@ -111,31 +111,31 @@ TEST_F(BlockFieldTest, FindBlockAtComparesPositionsExactly) {
     CBlock* second = Place(0, 2, 1, 0);
     Place(0, 2, 1, 0);  // a later block at the same place is not found
     EXPECT_EQ(field.FindBlockAt(g_Field.CellCentre(2, 1, 0)), second);
-    Float3 nudged = g_Field.CellCentre(2, 1, 0);
+    math::Vec3 nudged = g_Field.CellCentre(2, 1, 0);
     nudged[0] += 0.25f;
     EXPECT_EQ(field.FindBlockAt(nudged), nullptr);
 }
 
 TEST_F(BlockFieldTest, GridBoundsSpanFirstAndLastCells) {
-    Float3 low{-1, -1, 7}, high{-1, -1, 7};
+    math::Vec3 low{-1, -1, 7}, high{-1, -1, 7};
     field.GetGridBounds(low, high);
-    EXPECT_EQ(low, (Float3{20, 20, 7})) << "empty field: z untouched";
-    EXPECT_EQ(high, (Float3{0, 0, 7}));
+    EXPECT_EQ(low, (math::Vec3{20, 20, 7})) << "empty field: z untouched";
+    EXPECT_EQ(high, (math::Vec3{0, 0, 7}));
 
     Place(0, 3, 5, 0);
     Place(165, 6, 2, 1);  // 3 columns, 3 rows
     field.GetGridBounds(low, high);
-    EXPECT_EQ(low, (Float3{3, 2, 7}));
-    EXPECT_EQ(high, (Float3{8, 5, 7}));
+    EXPECT_EQ(low, (math::Vec3{3, 2, 7}));
+    EXPECT_EQ(high, (math::Vec3{8, 5, 7}));
 }
 
 TEST_F(BlockFieldTest, ShiftAllBlocksMovesCellsAndPositionsButNotTheGrid) {
     CBlock* b = Place(0, 3, 5, 1);
     field.ShiftAllBlocks(true, true);
-    EXPECT_EQ(b->m_Cell, (Float3{4, 5, 1}));
+    EXPECT_EQ(b->m_Cell, (math::Vec3{4, 5, 1}));
     EXPECT_EQ(b->m_Position, g_Field.CellCentre(4, 5, 1));
     field.ShiftAllBlocks(false, false);
-    EXPECT_EQ(b->m_Cell, (Float3{4, 4, 1}));
+    EXPECT_EQ(b->m_Cell, (math::Vec3{4, 4, 1}));
     EXPECT_EQ(b->m_Position, g_Field.CellCentre(4, 4, 1));
     EXPECT_EQ(field.GridCell(3, 5, 1), 10) << "the editor's shift leaves the grid";
 }
@@ -219,21 +219,21 @@ TEST_F(BlockFieldTest, StyleMeshAndRotationForTheEditorView) {
         CBlock b;
         b.m_Style = c.style;
         int passes = -1;
-        Float3 rotation{9, 9, 9};
+        math::Vec3 rotation{9, 9, 9};
         EXPECT_EQ(field.GetStyleMeshAndRotation(&b, &passes, rotation, 0.1f), c.mesh);
         EXPECT_EQ(passes, c.passesOut);
         EXPECT_EQ(b.m_Passes, c.blockPasses);
         EXPECT_EQ(b.m_Style, c.style);
         const BlockStyle* row = FindBlockStyle(c.style);
-        EXPECT_EQ(rotation, row != nullptr ? row->rotation : (Float3{0, 0, 0}));
+        EXPECT_EQ(rotation, row != nullptr ? row->rotation : (math::Vec3{0, 0, 0}));
     }
     CBlock spinner;
     spinner.m_Style = 14;
-    Float3 rotation{};
+    math::Vec3 rotation{};
     field.GetStyleMeshAndRotation(&spinner, nullptr, rotation, 0.5f);
     field.GetStyleMeshAndRotation(&spinner, nullptr, rotation, 0.5f);
     EXPECT_FLOAT_EQ(spinner.m_Angle, 5.0f) << "rate 5 for a second";
-    EXPECT_EQ(rotation, (Float3{0, 5.0f, 0}));
+    EXPECT_EQ(rotation, (math::Vec3{0, 5.0f, 0}));
 }
 
 TEST_F(BlockFieldTest, ResetStyle237MaterialsTouchesOnlyBoxes) {
@@ -242,8 +242,8 @@ TEST_F(BlockFieldTest, ResetStyle237MaterialsTouchesOnlyBoxes) {
     box->m_BoxMaterials[2] = {};
     other->m_BoxMaterials[2] = {};
     field.ResetStyle237Materials();
-    EXPECT_EQ(box->m_BoxMaterials[2].diffuse, (field::ColourValue{1, 0, 0, 1}));
-    EXPECT_EQ(other->m_BoxMaterials[2].diffuse, (field::ColourValue{}));
+    EXPECT_EQ(box->m_BoxMaterials[2].Diffuse, (gfx::ColorValue{1, 0, 0, 1}));
+    EXPECT_EQ(other->m_BoxMaterials[2].Diffuse, (gfx::ColorValue{}));
 }
 
 // The switch link. Each case sets up switches in one row and layer (plus perhaps one elsewhere),
@@ -257,7 +257,7 @@ struct SwitchSetup {
 struct SwitchCase {
     const char* name;
     std::vector<SwitchSetup> switches;  // switches[0] is s
-    std::vector<Float3> moves;          // m_Move of each switch afterwards
+    std::vector<math::Vec3> moves;      // m_Move of each switch afterwards
     int releaseSounds;                  // sound 18: once a release, a pair once for both
 };
 
@@ -281,9 +281,9 @@ TEST_P(SwitchPropagation, ReleasesTheRightSwitches) {
     EXPECT_TRUE(GridMatchesBlocks(field)) << "the link moves nothing in the grid";
 }
 
-constexpr Float3 kStays{0, 0, 0};
-constexpr Float3 kLeft{-1, 0, 0};
-constexpr Float3 kRight{1, 0, 0};
+constexpr math::Vec3 kStays{0, 0, 0};
+constexpr math::Vec3 kLeft{-1, 0, 0};
+constexpr math::Vec3 kRight{1, 0, 0};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SwitchPropagation,

@@ -103,7 +103,7 @@ TEST_F(BlockRemoval, AHiddenBlockShowsOnlyWhenItsLastCoverGoes) {
     g_GameBlockField.RemoveOneDestroyed();
     EXPECT_EQ(hidden->m_Colour, 0x78FF0000u);
     EXPECT_EQ(hidden->m_Hits, 1);
-    EXPECT_FLOAT_EQ(hidden->m_Material.diffuse.a, 0x78 / 255.0f);
+    EXPECT_FLOAT_EQ(hidden->m_Material.Diffuse.a, 0x78 / 255.0f);
     EXPECT_EQ(hiddenEmitter->m_Colour, 0x00FF0000u) << "an emitter block is never revealed";
 }
 
@@ -121,10 +121,10 @@ TEST_F(BlockRemoval, TheTimedBonusCountsDownOverBlocksWithoutABonus) {
     EXPECT_EQ(g_Bonuses.m_Count, 0);
 
     CBlock* last = Destroyed(0, 7, 4);
-    const Float3 at = last->m_Position;
+    const math::Vec3 at = last->m_Position;
     g_GameBlockField.RemoveOneDestroyed();
     ASSERT_EQ(g_Bonuses.m_Count, 1);
-    EXPECT_EQ(g_Bonuses.m_List.head->element->m_Position, (Float3{at[0], at[1], 0}));
+    EXPECT_EQ(g_Bonuses.m_List.head->element->m_Position, (math::Vec3{at[0], at[1], 0}));
     EXPECT_GE(g_GameProgress.m_BonusCountdown, 14) << "a new delay";
     EXPECT_EQ(g_GameProgress.m_PrevBonusKind, g_Bonuses.m_List.head->element->m_Kind);
 }

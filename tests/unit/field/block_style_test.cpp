@@ -50,7 +50,7 @@ TEST(BlockStyleTable, HalfSizesAreWholeCellsAndAnglesQuarterTurnsExceptTheFiveEi
 
 struct SpotCase {
     int code, kind;
-    Float3 rotation, halfSize;
+    math::Vec3 rotation, halfSize;
 };
 
 TEST(BlockStyleTable, SpotTable) {
@@ -76,7 +76,7 @@ TEST(BlockStyleTable, SpotTable) {
         EXPECT_EQ(s.halfSize, c.halfSize);
         EXPECT_EQ(BlockStyleHalfSize(c.code), c.halfSize);
     }
-    EXPECT_EQ(BlockStyleHalfSize(400), (Float3{6, 3, 3})) << "a code without a row is one cell";
+    EXPECT_EQ(BlockStyleHalfSize(400), (math::Vec3{6, 3, 3})) << "a code without a row is one cell";
 }
 
 TEST(BlockStyleTransform, PassesFollowHitsExceptTheWobblerTheStripAndTheTableTwoPassStyles) {
@@ -101,7 +101,7 @@ TEST(BlockStyleTransform, PassesFollowHitsExceptTheWobblerTheStripAndTheTableTwo
             EXPECT_EQ(block.m_Rotation, FindBlockStyle(c.style)->rotation);
         } else {
             EXPECT_EQ(block.m_Kind, -1) << "no kind, so no mesh";
-            EXPECT_EQ(block.m_Rotation, (Float3{0, 0, 0}));
+            EXPECT_EQ(block.m_Rotation, (math::Vec3{0, 0, 0}));
         }
     }
 }

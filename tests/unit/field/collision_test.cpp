@@ -65,7 +65,7 @@ TEST(Collision, RectSidesInOrderTopBottomRightLeft) {
 }
 
 TEST(Collision, BlockSidesUseTheFirstCellOnly) {
-    const BlockPos block{0, 0, 0};
+    const math::Vec3 block{0, 0, 0};
     EXPECT_EQ(FindTouchedBlockSide({0, 4, 0, 1.5f}, block), kSideTop);
     // A ball at the second row of a two-row block is not reported: only the 12 x 6 box counts.
     EXPECT_EQ(FindTouchedBlockSide({0, -6, 0, 1.5f}, block), kSideNone);

@@ -8,7 +8,7 @@ TEST(FieldLayout, ConstructorWallsEnclosePlus63WithTheBottomWallRaised) {
     const CField field;
     struct Expected {
         int wall;
-        Float3 position, normal;
+        math::Vec3 position, normal;
         int axis;
     };
     const Expected walls[] = {
@@ -33,7 +33,7 @@ struct LayoutCase {
     int columns, rows;
     float halfWidth, halfHeight;
     // Two cells and their expected centres.
-    Float3 cellA, centreA, cellB, centreB;
+    math::Vec3 cellA, centreA, cellB, centreB;
 };
 
 class FieldLayoutFromSize : public ::testing::TestWithParam<LayoutCase> {};
@@ -48,16 +48,16 @@ TEST_P(FieldLayoutFromSize, GivesHalfSizesScalesWallsAndCellCentres) {
     EXPECT_FLOAT_EQ(field.m_ScaleX, w / 63.0f);
     EXPECT_FLOAT_EQ(field.m_ScaleY, h / 63.0f);
 
-    EXPECT_EQ(field.m_Walls[CField::WALL_TOP].m_Position, (Float3{0, h, 0}));
-    EXPECT_EQ(field.m_Walls[CField::WALL_BOTTOM].m_Position, (Float3{0, 5.5f - h, 0}));
-    EXPECT_EQ(field.m_Walls[CField::WALL_RIGHT].m_Position, (Float3{w, 0, 0}));
-    EXPECT_EQ(field.m_Walls[CField::WALL_LEFT].m_Position, (Float3{-w, 0, 0}));
+    EXPECT_EQ(field.m_Walls[CField::WALL_TOP].m_Position, (math::Vec3{0, h, 0}));
+    EXPECT_EQ(field.m_Walls[CField::WALL_BOTTOM].m_Position, (math::Vec3{0, 5.5f - h, 0}));
+    EXPECT_EQ(field.m_Walls[CField::WALL_RIGHT].m_Position, (math::Vec3{w, 0, 0}));
+    EXPECT_EQ(field.m_Walls[CField::WALL_LEFT].m_Position, (math::Vec3{-w, 0, 0}));
     EXPECT_FLOAT_EQ(field.m_Walls[CField::WALL_TOP].m_HalfLength, w);
     EXPECT_FLOAT_EQ(field.m_Walls[CField::WALL_BOTTOM].m_HalfLength, w);
     EXPECT_FLOAT_EQ(field.m_Walls[CField::WALL_RIGHT].m_HalfLength, h);
     EXPECT_FLOAT_EQ(field.m_Walls[CField::WALL_LEFT].m_HalfLength, h);
     // Normals and axes never change.
-    EXPECT_EQ(field.m_Walls[CField::WALL_BOTTOM].m_Normal, (Float3{0, 1, 0}));
+    EXPECT_EQ(field.m_Walls[CField::WALL_BOTTOM].m_Normal, (math::Vec3{0, 1, 0}));
     EXPECT_EQ(field.m_Walls[CField::WALL_LEFT].m_Axis, CFieldWall::kAlongY);
 
     EXPECT_EQ(field.CellCentre(c.cellA[0], c.cellA[1], c.cellA[2]), c.centreA);

@@ -104,16 +104,16 @@ TEST_F(LevelLoading, SetsLayoutLooksSizesMachineCameraAndBlocks) {
     EXPECT_EQ(g_Editor.m_Columns, 10);
     EXPECT_EQ(g_Editor.m_Rows, 10);
     EXPECT_EQ(g_Editor.m_Layers, 4);
-    EXPECT_EQ(g_Machine.m_Position, (Float3{0.0f, 1.4f - 56.0f + 12.5f, 0.0f}));
+    EXPECT_EQ(g_Machine.m_Position, (math::Vec3{0.0f, 1.4f - 56.0f + 12.5f, 0.0f}));
     EXPECT_FLOAT_EQ(g_GameProgress.m_BaseCameraDistance, 8 * 10 + 91 + 8);
     EXPECT_NE(os::RandState(), 12345u) << "the generator is seeded from the clock";
 
     const std::vector<CBlock*> blocks = Blocks();
     ASSERT_EQ(blocks.size(), 2u);
-    EXPECT_EQ(blocks[0]->m_Position, (Float3{-54, 51, 0}));
-    EXPECT_EQ(blocks[1]->m_Cell, (Float3{7, 7, 2}));
+    EXPECT_EQ(blocks[0]->m_Position, (math::Vec3{-54, 51, 0}));
+    EXPECT_EQ(blocks[1]->m_Cell, (math::Vec3{7, 7, 2}));
     EXPECT_EQ(blocks[1]->m_Position, g_Field.CellCentre(7, 7, 2));
-    EXPECT_EQ(blocks[1]->m_HalfSize, (Float3{18, 9, 3}));
+    EXPECT_EQ(blocks[1]->m_HalfSize, (math::Vec3{18, 9, 3}));
     EXPECT_EQ(blocks[1]->m_Kind, 69);
     EXPECT_EQ(blocks[1]->m_Colour, 0xFF00FF00u);
     EXPECT_EQ(g_GameBlockField.GridCell(9, 9, 2), 10);
@@ -172,11 +172,11 @@ TEST_F(LevelLoading, HitsAndPassesByStyleAndHiddenState) {
     }
     EXPECT_EQ(g_GameBlockField.m_GeneratorCount, 2);
     EXPECT_FLOAT_EQ(blocks[16]->m_SpawnTimer, 3.5f) << "a generator waits one period";
-    EXPECT_EQ(blocks[30]->m_Material.specular, (field::ColourValue{1, 1, 1, 0}))
+    EXPECT_EQ(blocks[30]->m_Material.Specular, (gfx::ColorValue{1, 1, 1, 0}))
         << "explosive blocks shine white";
-    EXPECT_EQ(blocks[12]->m_Move, (Float3{-1, 0, 0})) << "pusher 80 is pushed left";
-    EXPECT_EQ(blocks[13]->m_Move, (Float3{1, 0, 0})) << "pusher 81 is pushed right";
-    EXPECT_EQ(blocks[14]->m_SwitchMaterial.diffuse, (field::ColourValue{1, 0, 0, 1}));
+    EXPECT_EQ(blocks[12]->m_Move, (math::Vec3{-1, 0, 0})) << "pusher 80 is pushed left";
+    EXPECT_EQ(blocks[13]->m_Move, (math::Vec3{1, 0, 0})) << "pusher 81 is pushed right";
+    EXPECT_EQ(blocks[14]->m_SwitchMaterial.Diffuse, (gfx::ColorValue{1, 0, 0, 1}));
     EXPECT_TRUE(GridMatchesBlocks(g_GameBlockField));
 }
 
@@ -247,7 +247,7 @@ TEST_F(LevelLoading, IndestructibleStyleIsWhiteOnTheStripAndNeverHidden) {
     file.textureWord = (5u << 16) + 3;
     const CBlock& b = LoadOne(file);
     EXPECT_EQ(b.m_Colour, 0xFFFFFFFFu);
-    EXPECT_EQ(b.m_Material.diffuse, (field::ColourValue{1, 1, 1, 1}));
+    EXPECT_EQ(b.m_Material.Diffuse, (gfx::ColorValue{1, 1, 1, 1}));
     EXPECT_EQ(b.m_TexCell[0], TEXTURE_COLUMN_INDESTRUCTIBLE);
     EXPECT_EQ(b.m_TexCell[1], 3);
     EXPECT_EQ(b.m_Hits, 50);
@@ -259,7 +259,7 @@ TEST_F(LevelLoading, MoveWords) {
         const char* name;
         uint32_t style, moveWord;
         bool withMoves;
-        Float3 move;
+        math::Vec3 move;
         int moving;
     };
     const Case cases[] = {
@@ -342,7 +342,7 @@ TEST_F(LevelLoading, OutOfRangeLooksBonusAndPartialMovesAreClamped) {
         const char* name;
         std::vector<uint32_t> words;
         int backdrop, floor, bonus;
-        Float3 move;
+        math::Vec3 move;
     };
     OneBlockWords base;
     base.looks = (4u << 16) + 5;

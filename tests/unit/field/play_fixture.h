@@ -93,7 +93,7 @@ protected:
         return b;
     }
 
-    static CBall* Serve(Float3 position, Float3 direction, float speed = 100.0f,
+    static CBall* Serve(math::Vec3 position, math::Vec3 direction, float speed = 100.0f,
                         bool stuck = false) {
         g_BallSet.AddBall(direction[0], direction[1], direction[2], position[0], position[1],
                           position[2], stuck);

@@ -61,7 +61,7 @@ TEST_F(SpecialBlocks, GeneratorsKeepToTheirLimitAndCycleTheDirections) {
         g->m_SpawnTimer = 0.0f;
     }
     g_GameBlockField.m_GeneratorCount = 2;
-    std::vector<Float3> directions;
+    std::vector<math::Vec3> directions;
     for (int step = 0; step < 1000; ++step) {
         g_GameBlockField.Update(0.02f);
         for (auto* node = g_Mixers.m_List.head; node != nullptr; node = node->next) {
@@ -75,8 +75,8 @@ TEST_F(SpecialBlocks, GeneratorsKeepToTheirLimitAndCycleTheDirections) {
     EXPECT_EQ(g_Mixers.m_Count, 6);
     EXPECT_EQ(g_GameBlockField.m_GeneratorMixers, 6);
     const float s = std::sqrt(0.5f);
-    const std::vector<Float3> expected = {{s, s, 0},   {-s, s, 0}, {s, -s, 0},
-                                          {-s, -s, 0}, {s, s, 0},  {s, s, 0}};
+    const std::vector<math::Vec3> expected = {{s, s, 0},   {-s, s, 0}, {s, -s, 0},
+                                              {-s, -s, 0}, {s, s, 0},  {s, s, 0}};
     ASSERT_EQ(directions.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         for (int k = 0; k < 3; ++k)
@@ -267,9 +267,9 @@ TEST_F(FallingLayers, EmittersFollowTheirBlocksAndTheRecountSkipsIndestructibles
     g_Explosions.m_Effects.AppendElement(effect);
     g_GameBlockField.UpdateFalling(0.5f);
     EXPECT_EQ(g_GameBlockField.m_BlocksLeft, 1);
-    const Float3& p = emitter->m_Position;
-    EXPECT_EQ(effect->m_Origin, (Float3{p[0] / 2, p[1] / 2, -6.0f - 2.5f}));
-    EXPECT_EQ(burst->m_Origin, (Float3{0, 0, 0}));
+    const math::Vec3& p = emitter->m_Position;
+    EXPECT_EQ(effect->m_Origin, (math::Vec3{p[0] / 2, p[1] / 2, -6.0f - 2.5f}));
+    EXPECT_EQ(burst->m_Origin, (math::Vec3{0, 0, 0}));
 }
 
 }  // namespace

@@ -470,7 +470,7 @@ namespace {
 TEST_F(AppTest, TheFullRestoreClonesEveryModelListOnceBehindTheLoadingSteps) {
     ASSERT_TRUE(StartHeadless());
     g_BallSet.AddBall(0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, false);
-    g_BallSet.m_Material = field::Material{};
+    g_BallSet.m_Material = gfx::Material{};
     steps.clear();
     g_GameApp.RestoreAll();
     std::vector<std::string> restore;
@@ -483,7 +483,7 @@ TEST_F(AppTest, TheFullRestoreClonesEveryModelListOnceBehindTheLoadingSteps) {
                            "clone machine models", "loading step 8", "clone bonus models",
                            "loading step 9", "clone showcase bonus models", "clone mixer models",
                            "loading step 10", "clone demo mixer models"}));
-    EXPECT_FLOAT_EQ(g_BallSet.m_Material.power, 100.0f) << "the ball material is set again";
+    EXPECT_FLOAT_EQ(g_BallSet.m_Material.Power, 100.0f) << "the ball material is set again";
     EXPECT_TRUE(g_GameApp.m_bActive);
 }
 

@@ -130,8 +130,8 @@ TEST_F(GameFlow, LevelStartResetsEveryPlayingObject) {
          },
          [] {
              return g_Towers.m_Armed == 0 && g_Towers.m_Active == 0 &&
-                    g_Towers.m_ActiveTime == 0.0f && g_Towers.m_AimLeft == Float3{0, -1, 0} &&
-                    g_Towers.m_AimRight == Float3{0, -1, 0};
+                    g_Towers.m_ActiveTime == 0.0f && g_Towers.m_AimLeft == math::Vec3{0, -1, 0} &&
+                    g_Towers.m_AimRight == math::Vec3{0, -1, 0};
          }},
         {"laser beams", [] { g_LaserBeams.m_BeamCount = 2; },
          [] { return g_LaserBeams.m_BeamCount == 0; }},

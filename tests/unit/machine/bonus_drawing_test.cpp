@@ -261,7 +261,7 @@ TEST_F(BonusDrawing, ShowcaseBonusesIgnoreTheSceneAndStandTippedBackOrInTheirRes
     for (auto* node = g_ShowcaseBonuses.m_List.head; node != nullptr; node = node->next)
         if (node->element->m_Kind == BONUS_SHIELD) shield = node->element;
     ASSERT_NE(shield, nullptr);
-    EXPECT_EQ(shield->m_Position, (Float3{0, 0, 0}));
+    EXPECT_EQ(shield->m_Position, (math::Vec3{0, 0, 0}));
     EXPECT_EQ(shield->m_Scale, 1.0f);
     ExpectMatrixNear(draws[0].world,
                      S(0.8f, 0.8f, 0.75f) * Y(kPi / 2 - 1.5f * shield->m_Clock, 0, 0) *

@@ -62,7 +62,7 @@ TEST_F(Bonuses, AddBonusIfAnyDropsNothingForANegativeKind) {
     g_Bonuses.AddBonusIfAny(10, 20, 7, 0, false);
     ASSERT_EQ(g_Bonuses.m_Count, 1);
     const CBonus& b = *Last(g_Bonuses);
-    EXPECT_EQ(b.m_Position, (Float3{10, 20, 0})) << "z is always 0";
+    EXPECT_EQ(b.m_Position, (math::Vec3{10, 20, 0})) << "z is always 0";
     EXPECT_EQ(b.m_Kind, 0);
     EXPECT_EQ(b.m_ShownKind, 0);
     EXPECT_EQ(b.m_State, BONUS_FALLING);
@@ -80,7 +80,7 @@ TEST_F(Bonuses, FallingAndFixedBonusesStartAsTheirRoleNeeds) {
         EXPECT_EQ(b.m_Speed, std::floor(b.m_Speed));
     }
     const CBonus& falling = *Last(g_Bonuses);
-    EXPECT_EQ(falling.m_Velocity, (Float3{0, -1, 0}));
+    EXPECT_EQ(falling.m_Velocity, (math::Vec3{0, -1, 0}));
     EXPECT_EQ(falling.m_HopTotal, 9);
     EXPECT_EQ(falling.m_HopsLeft, 9);
     EXPECT_FLOAT_EQ(falling.m_Scale, 0.25f);
@@ -88,7 +88,7 @@ TEST_F(Bonuses, FallingAndFixedBonusesStartAsTheirRoleNeeds) {
     g_ShowcaseBonuses.AddBonus(3, 4, 0, 5, true);
     const CBonus& fixed = *Last(g_ShowcaseBonuses);
     EXPECT_EQ(fixed.m_State, BONUS_FIXED);
-    EXPECT_EQ(fixed.m_Velocity, (Float3{0, 0, 0}));
+    EXPECT_EQ(fixed.m_Velocity, (math::Vec3{0, 0, 0}));
     EXPECT_EQ(fixed.m_Speed, 0.0f);
     EXPECT_EQ(fixed.m_HopsLeft, 0);
     EXPECT_FLOAT_EQ(fixed.m_Scale, 0.85f);
@@ -193,7 +193,7 @@ TEST_F(Bonuses, ShowcaseBonusesAnimateInPlaceAndNeverVanish) {
     g_Field.LayoutFromSize(5, 5);
     ASSERT_LT(g_Field.m_HalfHeight, 52.0f);
     CBonus& lowest = *Last(g_ShowcaseBonuses);  // kind 28 at (21, -41.15)
-    const Float3 at = lowest.m_Position;
+    const math::Vec3 at = lowest.m_Position;
     for (int i = 0; i < 100; ++i)
         g_ShowcaseBonuses.Update(kStep, true);
     EXPECT_EQ(g_ShowcaseBonuses.m_Count, kBonusKindCount);

@@ -69,7 +69,7 @@ protected:
         device.ClearRecording();
     }
 
-    CFlyingObject* Add(int type, Float3 position, Float3 direction = {0, 1, 0}) {
+    CFlyingObject* Add(int type, math::Vec3 position, math::Vec3 direction = {0, 1, 0}) {
         auto* o = new CFlyingObject;
         o->m_Type = type;
         o->m_Position = position;
@@ -98,7 +98,7 @@ protected:
 };
 
 TEST_F(FlyingDrawing, MissileShellAndBulletAtTheirPlaceInTheSceneRotation) {
-    const Float3 at{4.0f, -10.0f, -2.0f};
+    const math::Vec3 at{4.0f, -10.0f, -2.0f};
     struct Case {
         int type;
         std::vector<Part> parts;
@@ -146,7 +146,7 @@ TEST_F(FlyingDrawing, TheMillsBladesTurnOnTheAtlasAndItsHubStands) {
 
 TEST_F(FlyingDrawing, TheBomberAndThePlaneRollAlongTheirFlightAndThePropellersSpin) {
     g_Machine.m_SwayAngle = 0.1f;
-    const Float3 dir{0.6f, 0.8f, 0.0f};
+    const math::Vec3 dir{0.6f, 0.8f, 0.0f};
     const float climb = std::asin(0.8f);
     CFlyingObject* bomber = Add(FLYING_BOMBER, {10.0f, 0.0f, -65.0f}, dir);
     bomber->m_Side = 1.0f;

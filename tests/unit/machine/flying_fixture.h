@@ -16,13 +16,13 @@
 // An effect and a debris burst as the tests compare them.
 struct Effect {
     int type;
-    Float3 origin;
+    math::Vec3 origin;
     uint32_t colour;
     int texture;
 };
 struct Burst {
     int kind;
-    Float3 position;
+    math::Vec3 position;
     uint32_t colour;
 };
 
@@ -74,7 +74,8 @@ protected:
         return all.size() == 1 ? all[0] : nullptr;
     }
     // Launches an object and forgets its launch sound.
-    CFlyingObject* Launch(int type, Float3 position, Float3 direction = {0.0f, 1.0f, 0.0f}) {
+    CFlyingObject* Launch(int type, math::Vec3 position,
+                          math::Vec3 direction = {0.0f, 1.0f, 0.0f}) {
         g_Machine.Spawn(direction[0], direction[1], direction[2], position[0], position[1],
                         position[2], type);
         audio->ClearCalls();
@@ -111,7 +112,7 @@ protected:
         std::vector<Burst> out;
         for (auto* node = g_Debris.m_Bursts.head; node != nullptr; node = node->next) {
             const CDebrisBurst& b = *node->element;
-            out.push_back({b.kind, {b.position.x, b.position.y, b.position.z}, b.colour});
+            out.push_back({b.kind, b.position, b.colour});
         }
         return out;
     }

@@ -43,9 +43,9 @@ TEST_F(FlyingObjects, SpawnGivesEachTypeItsSpeedSizeSoundAndStartState) {
         EXPECT_EQ(Sounds(), c.sounds);
         EXPECT_EQ(o->m_Alive, 1);
         EXPECT_EQ(o->m_Age, 0.0f);
-        EXPECT_EQ(o->m_Position, (Float3{-5.0f, 1.0f, 2.0f}));
+        EXPECT_EQ(o->m_Position, (math::Vec3{-5.0f, 1.0f, 2.0f}));
         if (c.type != FLYING_BOMB) {
-            EXPECT_EQ(o->m_Direction, (Float3{0.6f, 0.8f, 0.0f}));
+            EXPECT_EQ(o->m_Direction, (math::Vec3{0.6f, 0.8f, 0.0f}));
         }
     }
 
@@ -55,7 +55,7 @@ TEST_F(FlyingObjects, SpawnGivesEachTypeItsSpeedSizeSoundAndStartState) {
     EXPECT_EQ(Launch(FLYING_MILL, {0, 0, 0})->m_Side, 1.0f);
     CFlyingObject* bomb = Launch(FLYING_BOMB, {0, 0, -59}, {1.0f, 0.0f, 1.0f});
     EXPECT_NEAR(bomb->m_BombHeading, 1.0f / std::sqrt(2.0f), 1e-6f);
-    EXPECT_EQ(bomb->m_Direction, (Float3{0, 0, 1})) << "a bomb falls along +z";
+    EXPECT_EQ(bomb->m_Direction, (math::Vec3{0, 0, 1})) << "a bomb falls along +z";
     CFlyingObject* wave = Launch(FLYING_WAVE, {0, -39, 0});
     EXPECT_EQ(wave->m_Side, 0.0f);
     EXPECT_EQ(wave->m_PulseA, 0.1f);
@@ -80,7 +80,7 @@ TEST_F(FlyingObjects, TheyFlyAlongTheirDirectionAndTheSmallOnesEndAtTheWalls) {
     struct Case {
         const char* what;
         int type;
-        Float3 position, direction;
+        math::Vec3 position, direction;
         bool ends;
         std::vector<int> sounds;
         bool blast;      // an explosion of type 0 where it ended
@@ -281,9 +281,9 @@ TEST_F(FlyingObjects, APlaneDropsAtMostTwoParachuteBoxesWithAnAllowedBonus) {
     EXPECT_EQ(first->m_Style, STYLE_BOX);
     EXPECT_EQ(first->m_Kind, BLOCK_KIND_BOX);
     // Dropped at x about -20.6: column 3, row 5, layer 12.
-    EXPECT_EQ(first->m_Cell, (Float3{3, 5, 12}));
-    EXPECT_EQ(first->m_Position, (Float3{-18.0f, 21.0f, -72.0f}));
-    EXPECT_EQ(first->m_HalfSize, (Float3{6, 6, 6}));
+    EXPECT_EQ(first->m_Cell, (math::Vec3{3, 5, 12}));
+    EXPECT_EQ(first->m_Position, (math::Vec3{-18.0f, 21.0f, -72.0f}));
+    EXPECT_EQ(first->m_HalfSize, (math::Vec3{6, 6, 6}));
     EXPECT_EQ(first->m_Scale, 0.25f);
     EXPECT_EQ(first->m_FallSpeed, 18.0f);
     EXPECT_EQ(first->m_HopsLeft, -2);
@@ -354,7 +354,7 @@ TEST_F(FlyingObjects, AMillTurnsNearTheTopAndEndsFarBelow) {
     CFlyingObject* low = Launch(FLYING_MILL, {0.0f, 40.0f, -6.0f}, {1, 0, 0});
     CFlyingObject* high = Launch(FLYING_MILL, {0.0f, 50.0f, -6.0f}, {1, 0, 0});
     Fly(0.01f);
-    EXPECT_EQ(low->m_Direction, (Float3{1, 0, 0})) << "below 0.8 H it flies straight";
+    EXPECT_EQ(low->m_Direction, (math::Vec3{1, 0, 0})) << "below 0.8 H it flies straight";
     EXPECT_NEAR(high->m_Direction[1], -0.0185f, 1e-4f) << "side 1 turns it clockwise";
     g_Machine.m_FlyingObjects.Clear();
     Launch(FLYING_MILL, {0.0f, -140.0f, -6.0f}, {0, -1, 0});
@@ -365,8 +365,8 @@ TEST_F(FlyingObjects, AMillTurnsNearTheTopAndEndsFarBelow) {
 
 class FollowingEffects : public FlyingFixture {
 protected:
-    CExplosion* AddEffect(int type, Float3 origin, Float3 direction = {}, Float3 second = {},
-                          uint8_t flag = 0) {
+    CExplosion* AddEffect(int type, math::Vec3 origin, math::Vec3 direction = {},
+                          math::Vec3 second = {}, uint8_t flag = 0) {
         auto* e = new CExplosion;
         e->m_Type = static_cast<uint8_t>(type);
         e->m_Origin = origin;
@@ -407,9 +407,9 @@ TEST_F(FollowingEffects, MillAndBomberTrailsRunBesideTheirSecondPoint) {
 
     mill->m_SecondPoint = {0, 30, 0};  // above 0.4 H: it turns and the origin runs beside it
     Fly(0.01f);
-    const Float3 d = mill->m_EmitDirection;
+    const math::Vec3 d = mill->m_EmitDirection;
     EXPECT_GT(d[0], 0.0f) << "side 1 turns it clockwise, as the mill";
-    const Float3 n = {d[1], -d[0], 0.0f};
+    const math::Vec3 n = {d[1], -d[0], 0.0f};
     for (int i = 0; i < 2; ++i)
         EXPECT_NEAR(mill->m_Origin[i], mill->m_SecondPoint[i] + 2.65f * n[i], 1e-4f);
 

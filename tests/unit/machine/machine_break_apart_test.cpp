@@ -20,11 +20,11 @@ protected:
         CMachine& m = g_Machine;
         m.m_BreakingApart = 1;
         m.m_ShieldTime = 0.0f;
-        m.m_ShieldMaterial.diffuse.a = m.m_ShieldMaterial.ambient.a = 0.125f;
+        m.m_ShieldMaterial.Diffuse.a = m.m_ShieldMaterial.Ambient.a = 0.125f;
         m.m_Weapon = WEAPON_NONE;
     }
 
-    static float Distance(const Float3& o) {
+    static float Distance(const math::Vec3& o) {
         return std::sqrt(o[0] * o[0] + o[1] * o[1] + o[2] * o[2]);
     }
 
@@ -67,7 +67,7 @@ TEST_F(BreakApart, PiecesFlyOffTurnBackFasterAndJoinAtWidthLevelZeroInAboutOneAn
             ASSERT_GT(m.m_BreakApartValue, lastValue) << "coming back";
         }
         if (m.m_BreakingApart != 0) {
-            for (const Float3& dir : m.m_PieceDirections)
+            for (const math::Vec3& dir : m.m_PieceDirections)
                 ASSERT_NEAR(Distance(dir), 1.0f, 1e-4f);
         }
         lastValue = m.m_BreakApartValue;
@@ -81,8 +81,8 @@ TEST_F(BreakApart, PiecesFlyOffTurnBackFasterAndJoinAtWidthLevelZeroInAboutOneAn
     EXPECT_EQ(m.m_BreakApartValue, 255.0f);
     EXPECT_EQ(m.m_BreakApartSign, 1.0f);
     EXPECT_EQ(m.m_BreakApartFactor, 1.0f);
-    for (const Float3& o : m.m_PieceOffsets)
-        EXPECT_EQ(o, (Float3{0, 0, 0}));
+    for (const math::Vec3& o : m.m_PieceOffsets)
+        EXPECT_EQ(o, (math::Vec3{0, 0, 0}));
     EXPECT_EQ(m.m_PieceDirections, CMachine::kPieceStartDirections);
     EXPECT_EQ(m.m_PieceAngles, (std::array<float, 3>{0, 0, 0}));
 
@@ -126,8 +126,8 @@ TEST_F(BreakApart, OnlyThePiecesAreDrawnFadingAndNothingWhileTheyAreInvisible) {
                   static_cast<uint32_t>(gfx::Blend::InvSrcAlpha));
     }
     // The bar has flown off by its offset; the wings spin where they were.
-    const Float3& p = m.m_Position;
-    const Float3& o = m.m_PieceOffsets[0];
+    const math::Vec3& p = m.m_Position;
+    const math::Vec3& o = m.m_PieceOffsets[0];
     ExpectNear(Place(pieces[0], {}), {p[0] + o[0], p[1] + m.m_Dip + o[1], p[2] + o[2]}, "bar");
     ExpectNear(Place(pieces[14], {}), {p[0], p[1] - 11.0f + m.m_Dip, p[2] - 0.75f}, "wings");
     EXPECT_EQ(device.GetRenderState(gfx::RenderState::AlphaBlendEnable), 0u);

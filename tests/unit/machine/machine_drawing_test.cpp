@@ -126,7 +126,7 @@ TEST_F(MachineDrawing, TheIonCannonDrawsItsDishAndAnAimingLineUpToTheLowestBlock
     line = &draws[draws.size() - 3];
     EXPECT_FLOAT_EQ(g_Machine.m_IonTargetY, 17.0f);
     ExpectNear(Place(*line, {0, 41, 0}), {x, 17.0f, 2.9f}, "the line's top");
-    EXPECT_EQ(line->material, field::ToDeviceMaterial(g_Machine.m_AimMaterial));
+    EXPECT_EQ(line->material, g_Machine.m_AimMaterial);
     EXPECT_EQ(line->state.Get(gfx::RenderState::AlphaBlendEnable), 1u);
     EXPECT_EQ(line->state.Get(gfx::RenderState::SrcBlend),
               static_cast<uint32_t>(gfx::Blend::SrcAlpha));
@@ -144,7 +144,7 @@ TEST_F(MachineDrawing, TheIonCannonDrawsItsDishAndAnAimingLineUpToTheLowestBlock
 
 TEST_F(MachineDrawing, TheLauncherShowsOneMissileForEachShotLeft) {
     g_Machine.m_Weapon = WEAPON_LAUNCHER;
-    const Float3 p = g_Machine.m_Position;
+    const math::Vec3 p = g_Machine.m_Position;
     for (int32_t ammo = 0; ammo <= 3; ++ammo) {
         SCOPED_TRACE(ammo);
         g_Machine.m_Ammo = ammo;
@@ -254,7 +254,7 @@ TEST_F(MachineDrawing, ShieldBarsReachFromBesideTheMachineToEachWall) {
     EXPECT_TRUE(MachineDraws().empty()) << "no shield, no bars";
 
     m.m_ShieldTime = 3.0f;
-    m.m_ShieldMaterial.diffuse.a = 0.6f;
+    m.m_ShieldMaterial.Diffuse.a = 0.6f;
     device.ClearRecording();
     m.RenderShield();
     const std::vector<Drawn> bars = MachineDraws();
@@ -265,7 +265,7 @@ TEST_F(MachineDrawing, ShieldBarsReachFromBesideTheMachineToEachWall) {
         SCOPED_TRACE(i);
         const Drawn& d = bars[i];
         EXPECT_EQ(d.id, MODEL_LINE);
-        EXPECT_EQ(d.material, field::ToDeviceMaterial(m.m_ShieldMaterial));
+        EXPECT_EQ(d.material, m.m_ShieldMaterial);
         EXPECT_EQ(d.texture, "");
         EXPECT_EQ(d.state.Get(gfx::RenderState::ZWriteEnable), 0u);
         EXPECT_EQ(d.state.Get(gfx::RenderState::AlphaBlendEnable), 1u);
@@ -285,7 +285,7 @@ TEST_F(MachineDrawing, ShieldBarsReachFromBesideTheMachineToEachWall) {
 // seconds, holds, and fades out over its last second, its bars pulsing from green to blue.
 TEST_F(MachineDrawing, TheShieldFadesInHoldsAndFadesOutWhilePulsing) {
     CMachine& m = g_Machine;
-    m.m_ShieldMaterial.diffuse.a = m.m_ShieldMaterial.ambient.a = 0.0f;
+    m.m_ShieldMaterial.Diffuse.a = m.m_ShieldMaterial.Ambient.a = 0.0f;
     m.m_ShieldTime = 3.0f;
     struct Check {
         float at;
@@ -298,15 +298,15 @@ TEST_F(MachineDrawing, TheShieldFadesInHoldsAndFadesOutWhilePulsing) {
         while (t + 1e-4f < c.at) {
             m.Update(0.02f);
             t += 0.02f;
-            const field::Material& s = m.m_ShieldMaterial;
-            ASSERT_GE(s.diffuse.g, 0.125f);
-            ASSERT_LE(s.diffuse.g, 0.875f);
-            ASSERT_FLOAT_EQ(s.diffuse.b, 1.0f - s.diffuse.g);
-            ASSERT_EQ(s.ambient.g, s.diffuse.g);
-            ASSERT_EQ(s.ambient.a, s.diffuse.a);
+            const gfx::Material& s = m.m_ShieldMaterial;
+            ASSERT_GE(s.Diffuse.g, 0.125f);
+            ASSERT_LE(s.Diffuse.g, 0.875f);
+            ASSERT_FLOAT_EQ(s.Diffuse.b, 1.0f - s.Diffuse.g);
+            ASSERT_EQ(s.Ambient.g, s.Diffuse.g);
+            ASSERT_EQ(s.Ambient.a, s.Diffuse.a);
         }
         SCOPED_TRACE(c.at);
-        EXPECT_NEAR(m.m_ShieldMaterial.diffuse.a, c.alpha, 0.021f);
+        EXPECT_NEAR(m.m_ShieldMaterial.Diffuse.a, c.alpha, 0.021f);
     }
     EXPECT_EQ(m.m_ShieldTime, 0.0f);
     device.ClearRecording();
@@ -326,10 +326,10 @@ TEST_F(MachineDrawing, IdleAndBodyAnimationsSwingWithinTheirLimitsAndReturnToRes
         lowestDip = std::min(lowestDip, m.m_Dip);
         widestLeft = std::min(widestLeft, m.m_SwingLeft);
         widestRight = std::max(widestRight, m.m_SwingRight);
-        aimLow = std::min(aimLow, m.m_AimMaterial.diffuse.g);
-        aimHigh = std::max(aimHigh, m.m_AimMaterial.diffuse.g);
+        aimLow = std::min(aimLow, m.m_AimMaterial.Diffuse.g);
+        aimHigh = std::max(aimHigh, m.m_AimMaterial.Diffuse.g);
         mountHigh = std::max(mountHigh, m.m_MountSwing);
-        ASSERT_NEAR(m.m_AimMaterial.diffuse.a, 0.9f - 2.0f * m.m_AimMaterial.ambient.g, 1e-5f);
+        ASSERT_NEAR(m.m_AimMaterial.Diffuse.a, 0.9f - 2.0f * m.m_AimMaterial.Ambient.g, 1e-5f);
         ASSERT_LE(std::fabs(m.m_SwayAngle), m.m_SwayLimit);
         ASSERT_LE(std::fabs(m.m_Bob), 0.2f);
         ASSERT_LE(std::fabs(m.m_MountSwing), 3.0f * CMachine::kPi / 25.0f);
@@ -367,8 +367,8 @@ TEST_F(MachineDrawing, MaterialsComeFromTheirColoursAndARebuildRestartsTheShield
               (gfx::ColorValue{0.25f, 0.25f, 0.25f, 0}));
     EXPECT_EQ(grey.Diffuse, gfx::ColorValueFromArgb(0xFF336699));
 
-    m.m_ShieldMaterial.diffuse = {0, 0.5f, 0.5f, 0.75f};
-    m.m_AimMaterial.diffuse.a = 0.1f;
+    m.m_ShieldMaterial.Diffuse = {0, 0.5f, 0.5f, 0.75f};
+    m.m_AimMaterial.Diffuse.a = 0.1f;
     m.m_Materials[32].Diffuse.g = 0.0f;
     m.InitMaterials();
     EXPECT_EQ(m.m_ShieldMaterial, field::MaterialFromArgb(0x44000000, 1.0f));

@@ -34,7 +34,7 @@ Matrix Roll(float r) {
 }
 
 gfx::Material Colour(uint32_t argb) {
-    return field::ToDeviceMaterial(field::MaterialFromArgb(argb, 0.25f));
+    return field::MaterialFromArgb(argb, 0.25f);
 }
 const gfx::Material kBlue = Colour(0xFF0000FF), kRed = Colour(0xFFFF0000),
                     kYellow = Colour(0xFFFFFF00), kGreen = Colour(0xFF00FF00);

@@ -63,7 +63,7 @@ TEST_F(Mixers, SpawnLowersEachKindAndTakesItsPartCount) {
         g_Mixers.Spawn(c.kind, 0, 0, 0, 1, 2, 34, true);
         const CMixer& demo = *g_Mixers.m_List.head->next->element;
         EXPECT_FLOAT_EQ(demo.m_Position[2], 34.0f - c.lowering) << "kind " << c.kind;
-        EXPECT_EQ(demo.m_Direction, (Float3{0, 0, 0})) << "a zero direction stays zero";
+        EXPECT_EQ(demo.m_Direction, (math::Vec3{0, 0, 0})) << "a zero direction stays zero";
         EXPECT_EQ(g_Mixers.m_Count, 2);
     }
 }
@@ -99,8 +99,8 @@ TEST_F(Mixers, FlyAtTwentyUnitsPerSecondWhileTheyMoveAndAnimateEither) {
 
 TEST_F(Mixers, BounceOffTheSideAndTopWalls) {
     struct Case {
-        Float3 at;
-        Float3 direction;
+        math::Vec3 at;
+        math::Vec3 direction;
         int axis;
         float expected;
         float expectedDirection;

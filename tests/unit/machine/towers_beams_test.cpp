@@ -20,7 +20,7 @@ namespace {
 
 using testsupport::ScreenParams;
 
-float Distance(const math::Vec3& a, const Float3& b) {
+float Distance(const math::Vec3& a, const math::Vec3& b) {
     const float x = a.x - b[0], y = a.y - b[1], z = a.z - b[2];
     return std::sqrt(x * x + y * y + z * z);
 }
@@ -79,7 +79,7 @@ TEST_F(TowersAndBeams, ALostBallIsShotTakenAwayByTheSecondBeamAndTheNextBallIsSe
     const int livesBefore = g_GameProgress.m_Lives;
 
     int lostAt = -1, firedAt = -1, removedAt = -1, servedAt = -1;
-    Float3 ballAtFiring{};
+    math::Vec3 ballAtFiring{};
     for (int frame = 0; frame < 600 && servedAt < 0; ++frame) {
         Frame(FIXED_TIME_STEP);
         CBall* first = FirstBall();
@@ -101,7 +101,7 @@ TEST_F(TowersAndBeams, ALostBallIsShotTakenAwayByTheSecondBeamAndTheNextBallIsSe
             ASSERT_NE(Beam(1), nullptr);
             const bool rightFirst = Beam(0)->m_StartPoint.x > 0.0f;
             const float xs[2] = {rightFirst ? g.rightX : g.leftX, rightFirst ? g.leftX : g.rightX};
-            const Float3& firstAim = rightFirst ? g_Towers.m_AimRight : g_Towers.m_AimLeft;
+            const math::Vec3& firstAim = rightFirst ? g_Towers.m_AimRight : g_Towers.m_AimLeft;
             EXPECT_LT(Distance(Beam(0)->m_StartPoint, CTowers::Muzzle(xs[0], g.y, firstAim)),
                       1e-3f);
             for (int i = 0; i < 2; ++i) {
@@ -246,7 +246,7 @@ TEST_F(TowersAndBeams, TheHeadFliesTheTailFollowsAndTheArrivalRearmsTheTowers) {
     // Sparks where the beam ended.
     ASSERT_EQ(g_Explosions.m_EffectCount, 1);
     const CExplosion& sparks = *g_Explosions.m_Effects.head->element;
-    EXPECT_EQ(sparks.m_Origin, (Float3{35, 0, 0}));
+    EXPECT_EQ(sparks.m_Origin, (math::Vec3{35, 0, 0}));
     EXPECT_EQ(sparks.m_Colour, 0xFFFF4400u);
     EXPECT_EQ(sparks.m_Type, 1);
     EXPECT_EQ(sparks.m_Texture, 2);
@@ -318,7 +318,7 @@ TEST_F(TowersAndBeams, ABeamAtABlockDestroysItDropsItsBonusAndReactivatesTheTowe
         CBlock* block = g_GameBlockField.m_Blocks.head->element;
         block->m_Hits = 3;
         block->m_Bonus = 5;
-        const Float3 at = block->m_Position;
+        const math::Vec3 at = block->m_Position;
         const int blocksBefore = BlockCount();
         g_Towers.m_ActiveTime = c.activeTime;
         g_Towers.m_Active = 0;
@@ -358,11 +358,11 @@ TEST_F(TowersAndBeams, ActiveTowersShootTheNearestBlocksInTurn) {
     g_Towers.m_Active = 1;
     const CTowers::Geometry g = CTowers::CurrentGeometry();
     // The block nearest to each tower's pivot.
-    const auto nearest = [](const Float3& pivot) {
+    const auto nearest = [](const math::Vec3& pivot) {
         CBlock* best = nullptr;
         float bestD = 0.0f;
         for (auto* n = g_GameBlockField.m_Blocks.head; n != nullptr; n = n->next) {
-            const Float3& p = n->element->m_Position;
+            const math::Vec3& p = n->element->m_Position;
             const float d = (p[0] - pivot[0]) * (p[0] - pivot[0]) +
                             (p[1] - pivot[1]) * (p[1] - pivot[1]) +
                             (p[2] - pivot[2]) * (p[2] - pivot[2]);
@@ -407,11 +407,11 @@ TEST_F(TowersAndBeams, ATargetWithNoHitsLeftIsNotShotAndTheTowersGoIdle) {
         n->element->m_Hits = 1;
     CBlock* target = g_GameBlockField.m_Blocks.head->element;
     const CTowers::Geometry g = CTowers::CurrentGeometry();
-    const Float3 pivot = CTowers::Pivot(g.rightX, g.y);
+    const math::Vec3 pivot = CTowers::Pivot(g.rightX, g.y);
     // The right head already points at its target, whose hits are gone by now.
     g_Towers.m_TargetRight = target;
-    const Float3 d = {target->m_Position[0] - pivot[0], target->m_Position[1] - pivot[1],
-                      target->m_Position[2] - pivot[2]};
+    const math::Vec3 d = {target->m_Position[0] - pivot[0], target->m_Position[1] - pivot[1],
+                          target->m_Position[2] - pivot[2]};
     const float len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
     g_Towers.m_AimRight = {d[0] / len, d[1] / len, d[2] / len};
     target->m_Hits = 0;
@@ -440,7 +440,7 @@ TEST_F(TowersAndBeams, IdleHeadsTurnBackToRestAndTheRadarSpins) {
     g_Towers.m_AimRight = {1.0f, 0.0f, 0.0f};
     g_Towers.m_ActiveTime = 1.0f;
     Step();
-    EXPECT_EQ(g_Towers.m_AimRight, (Float3{1.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(g_Towers.m_AimRight, (math::Vec3{1.0f, 0.0f, 0.0f}));
 }
 
 TEST_F(TowersAndBeams, BeamsDrawTheirPointsUnderTheEffectStates) {

@@ -13,11 +13,11 @@ namespace {
 
 struct Launched {
     int type;
-    Float3 position;
-    Float3 direction;
+    math::Vec3 position;
+    math::Vec3 direction;
 };
 
-void ExpectNear(const Float3& actual, const Float3& expected, const char* what) {
+void ExpectNear(const math::Vec3& actual, const math::Vec3& expected, const char* what) {
     for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(actual[i], expected[i], 1e-4f) << what << " component " << i;
 }
@@ -244,7 +244,7 @@ TEST_F(Weapons, TheMuzzleEffectsExhaustSmokeAndSpentCasesOfEachShot) {
     const CExplosion& smoke = *g_Machine.m_Effects.m_Effects.head->element;
     EXPECT_TRUE(smoke.m_Colour == 0xFFFF00DD || smoke.m_Colour == 0xFF0044FF ||
                 smoke.m_Colour == 0xFF00FF00 || smoke.m_Colour == 0xFFFFFF00);
-    EXPECT_EQ(smoke.m_EmitDirection, (Float3{0.0f, 1.0f, 0.0f}));
+    EXPECT_EQ(smoke.m_EmitDirection, (math::Vec3{0.0f, 1.0f, 0.0f}));
     ExpectNear(DebrisBursts().at(0).position, {7.0f, y + 6.5f, -2.5f}, "case");
     EXPECT_EQ(DebrisBursts().at(0).colour, kFlash);
 }

@@ -151,7 +151,7 @@ TEST_F(SceneDrawingTest, BallsByModeWithScaleLiftRollAndDip) {
                      "held ball bobs with the dip");
     EXPECT_EQ(d[0].id, MODEL_BALL_1);
     EXPECT_EQ(d[0].texture, "graphics//textures//ball.jpg");
-    EXPECT_EQ(d[0].material, field::ToDeviceMaterial(set.material));
+    EXPECT_EQ(d[0].material, set.material);
     EXPECT_EQ(d[0].state.Get(0, gfx::TextureStageState::AlphaOp),
               static_cast<uint32_t>(gfx::TextureOp::Disable));
 
@@ -180,7 +180,7 @@ TEST_F(SceneDrawingTest, BallsByModeWithScaleLiftRollAndDip) {
         EXPECT_EQ(d[i].id, MODEL_BALL_2);
         EXPECT_EQ(d[i].subset, i);
         EXPECT_EQ(d[i].texture, "");
-        EXPECT_EQ(d[i].material, field::ToDeviceMaterial(field::MaterialFromArgb(curve[i], 0.25f)));
+        EXPECT_EQ(d[i].material, field::MaterialFromArgb(curve[i], 0.25f));
         ExpectMatrixNear(d[i].world,
                          Sc(1.12f, 1.12f, 1.12f) * Ypr(0, 0, 12.0f * 1.05f) * Tr(10, 20, -0.1f) *
                              SceneRotation(),
@@ -196,9 +196,9 @@ TEST_F(SceneDrawingTest, BallsByModeWithScaleLiftRollAndDip) {
     d = Draws();
     ASSERT_EQ(d.size(), 4u);
     EXPECT_EQ(d[0].subset, 1);
-    EXPECT_EQ(d[0].material, field::ToDeviceMaterial(field::MaterialFromArgb(kBallYellow, 0.25f)));
+    EXPECT_EQ(d[0].material, field::MaterialFromArgb(kBallYellow, 0.25f));
     EXPECT_EQ(d[1].subset, 0);
-    EXPECT_EQ(d[1].material, field::ToDeviceMaterial(field::MaterialFromArgb(kBallRed, 0.25f)));
+    EXPECT_EQ(d[1].material, field::MaterialFromArgb(kBallRed, 0.25f));
     EXPECT_EQ(d[0].id, MODEL_BALL_3);
     ExpectMatrixNear(
         d[0].world,

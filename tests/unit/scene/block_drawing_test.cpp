@@ -53,7 +53,7 @@ const std::string kWater = "graphics\\textures\\water.jpg";
 const std::string kStrip = "graphics\\textures\\pb.jpg";
 
 gfx::Material Own(const CBlock& b) {
-    return field::ToDeviceMaterial(b.m_Material);
+    return b.m_Material;
 }
 gfx::Material Colour(uint32_t argb) {
     return field::ColourMaterial(argb);
@@ -102,9 +102,8 @@ TEST_F(BlockDrawingTest, EachKindDrawsItsSubsetsWithItsMaterialsTexturesAndMatri
          nullptr,
          [](const CBlock& b) {
              const Matrix w = R(b) * TS(b);
-             return std::vector<Expected>{
-                 {kBlockList, 34, 0, Own(b), kAtlas1, w},
-                 {kBlockList, 34, 1, field::ToDeviceMaterial(b.m_SwitchMaterial), kAtlas1, w}};
+             return std::vector<Expected>{{kBlockList, 34, 0, Own(b), kAtlas1, w},
+                                          {kBlockList, 34, 1, b.m_SwitchMaterial, kAtlas1, w}};
          }},
         {"switch, on: the second pass pulses",
          {Block(4, 0, 0, 84)},
@@ -116,8 +115,7 @@ TEST_F(BlockDrawingTest, EachKindDrawsItsSubsetsWithItsMaterialsTexturesAndMatri
          [](const CBlock& b) {
              return std::vector<Expected>{
                  {kBlockList, 34, 0, Own(b), kAtlas1, R(b) * TS(b)},
-                 {kBlockList, 34, 1, field::ToDeviceMaterial(b.m_SwitchMaterial), kAtlas1,
-                  Sc(1.3f) * R(b) * TS(b)}};
+                 {kBlockList, 34, 1, b.m_SwitchMaterial, kAtlas1, Sc(1.3f) * R(b) * TS(b)}};
          }},
         {"pusher: the piston moves along x",
          {Block(2, 3, 0, 80)},
@@ -222,7 +220,7 @@ TEST_F(BlockDrawingTest, BoxDrawsItsParachuteWhileItHasNotFaded) {
     const Matrix body = Sc(0.8f) * Centre(b) * TS(b);
     const Matrix chute = Sc(0.8f) * Ypr(0, -kHalfPi, 0) * Ypr(0, 0.6f, 0.6f + kHalfPi) *
                          Tr(0, -3, (1 - 0.8f) * 6 - 9.5f) * Centre(b) * TS(b);
-    auto mat = [&](int i) { return field::ToDeviceMaterial(b.m_BoxMaterials[i]); };
+    auto mat = [&](int i) { return b.m_BoxMaterials[i]; };
     CheckDraws({{kBlockList, BLOCK_KIND_BOX, 0, Own(b), kAtlas1, body},
                 {kSceneList, MODEL_PARACHUTE, 0, mat(0), "", chute},
                 {kSceneList, MODEL_PARACHUTE, 3, mat(0), "", chute},

@@ -280,7 +280,7 @@ private:
             return;
         }
         if (key.block.moveWord != 10) {
-            const Float3 h = BlockStyleHalfSize(style);
+            const math::Vec3 h = BlockStyleHalfSize(style);
             if (h[0] > 6.0f || h[1] > 3.0f || h[2] > 3.0f) {
                 Error("only one-cell blocks can move; style " + std::to_string(style) +
                       " covers more cells");
@@ -394,7 +394,7 @@ private:
                                         " is not a key of the legend");
                         continue;
                     }
-                    const Float3 h = BlockStyleHalfSize(key->second.block.style);
+                    const math::Vec3 h = BlockStyleHalfSize(key->second.block.style);
                     const int w = static_cast<int>(h[0] / 6.0f);
                     const int d = static_cast<int>(h[1] / 3.0f);
                     const int z = static_cast<int>(h[2] / 3.0f);

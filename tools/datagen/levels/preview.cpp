@@ -51,7 +51,7 @@ struct Box {
 // A block's front face in pixels; a higher layer stands nearer the camera and looks a little
 // larger, spread out from the field's centre.
 Box BlockBox(const Layout& l, const LevelBlock& b) {
-    const Float3 h = BlockStyleHalfSize(b.style);
+    const math::Vec3 h = BlockStyleHalfSize(b.style);
     const float wx = 2.0f + 12.0f * static_cast<float>(b.column);
     const float wy = 2.0f + 6.0f * static_cast<float>(b.row);
     Box box{l.x0 + wx * l.scale, l.y0 + wy * l.scale, l.x0 + (wx + 2.0f * h[0]) * l.scale,
