@@ -125,8 +125,14 @@ void RecordingDevice::DoDraw(const DrawCall& call) {
         m_Changes.insert(m_Changes.end(), state + offset, state + offset + size);
     }
     m_RecordWholeState = false;
-    PendingDraw d{call.type,   call.primitiveCount, call.indices != nullptr, call.fvf,
-                  call.stride, m_Changes.size(),    {},                      {}};
+    PendingDraw d{call.type,
+                  call.primitiveCount,
+                  call.indices != nullptr,
+                  call.fvf,
+                  call.stride,
+                  m_Changes.size(),
+                  {},
+                  {}};
     if (m_KeepGeometry) {
         d.vertices.assign(call.vertices, call.vertices + size_t{call.vertexCount} * call.stride);
         if (call.indices != nullptr) {
@@ -138,8 +144,7 @@ void RecordingDevice::DoDraw(const DrawCall& call) {
             }
         }
     }
-    m_Calls.push_back(
-        {CallKind::Draw, static_cast<uint32_t>(m_Draws.size() + m_Pending.size())});
+    m_Calls.push_back({CallKind::Draw, static_cast<uint32_t>(m_Draws.size() + m_Pending.size())});
     m_Pending.push_back(std::move(d));
 }
 
