@@ -8,15 +8,10 @@ namespace gfx {
 
 namespace {
 
-// The state is compared and logged in chunks of this many bytes: a draw that changes only its
-// world matrix and material logs two or three of them.
-constexpr size_t kChunkBytes = 64;
-constexpr size_t kChunkCount = (sizeof(DeviceState) + kChunkBytes - 1) / kChunkBytes;
 static_assert(std::is_trivially_copyable_v<DeviceState>);
-static_assert(kChunkCount <= 256);
 
 size_t ChunkSize(size_t chunk) {
-    return std::min(kChunkBytes, sizeof(DeviceState) - chunk * kChunkBytes);
+    return std::min(kStateChunkBytes, sizeof(DeviceState) - chunk * kStateChunkBytes);
 }
 
 }  // namespace
@@ -59,7 +54,7 @@ const std::vector<RecordedDraw>& RecordingDevice::Draws() const {
         while (at < p.changesEnd) {
             const size_t chunk = m_Changes[at++];
             const size_t size = ChunkSize(chunk);
-            std::memcpy(replayed + chunk * kChunkBytes, m_Changes.data() + at, size);
+            std::memcpy(replayed + chunk * kStateChunkBytes, m_Changes.data() + at, size);
             at += size;
         }
         m_Draws.push_back({p.type, p.primitiveCount, p.indexed, p.fvf, p.stride, m_Replayed,
@@ -115,9 +110,13 @@ void RecordingDevice::DoDraw(const DrawCall& call) {
     BeginRecord();
     const auto* state = reinterpret_cast<const uint8_t*>(&State());
     auto* recorded = reinterpret_cast<uint8_t*>(&m_Recorded);
-    for (size_t chunk = 0; chunk < kChunkCount; ++chunk) {
-        const size_t offset = chunk * kChunkBytes;
+    uint32_t written = TakeWrittenStateChunks();
+    if (m_RecordWholeState) written = ~0u;
+    for (size_t chunk = 0; chunk < kStateChunkCount; ++chunk) {
+        if ((written & (1u << chunk)) == 0) continue;
+        const size_t offset = chunk * kStateChunkBytes;
         const size_t size = ChunkSize(chunk);
+        // Setting a state to the value it has changes nothing worth logging.
         if (!m_RecordWholeState && std::memcmp(recorded + offset, state + offset, size) == 0)
             continue;
         std::memcpy(recorded + offset, state + offset, size);

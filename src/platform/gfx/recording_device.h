@@ -4,7 +4,7 @@
 // assert on draw order, states, matrices and materials; the headless player runs on it, keeping
 // only the last frame so that its memory stays flat however long it plays.
 //
-// A draw records only the parts of the state that changed since the draw before it; the full
+// A draw records only the parts of the state written since the draw before it; the full
 // state of each draw is rebuilt from those changes when Draws() is first read, so a frame that
 // nobody reads costs no more than its state changes.
 
