@@ -14,6 +14,20 @@ size_t ChunkSize(size_t chunk) {
     return std::min(kStateChunkBytes, sizeof(DeviceState) - chunk * kStateChunkBytes);
 }
 
+// Word by word and inline: the draw loop compares every written chunk of every draw.
+bool SameChunk(const uint8_t* a, const uint8_t* b, size_t size) {
+    if (size != kStateChunkBytes) return std::memcmp(a, b, size) == 0;
+    uint64_t diff = 0;
+    for (size_t i = 0; i < kStateChunkBytes; i += sizeof(uint64_t)) {
+        uint64_t x = 0;
+        uint64_t y = 0;
+        std::memcpy(&x, a + i, sizeof x);
+        std::memcpy(&y, b + i, sizeof y);
+        diff |= x ^ y;
+    }
+    return diff == 0;
+}
+
 }  // namespace
 
 RecordingDevice::RecordingDevice(const PresentParameters& params, const DeviceCaps& caps) {
@@ -117,8 +131,7 @@ void RecordingDevice::DoDraw(const DrawCall& call) {
         const size_t offset = chunk * kStateChunkBytes;
         const size_t size = ChunkSize(chunk);
         // Setting a state to the value it has changes nothing worth logging.
-        if (!m_RecordWholeState && std::memcmp(recorded + offset, state + offset, size) == 0)
-            continue;
+        if (!m_RecordWholeState && SameChunk(recorded + offset, state + offset, size)) continue;
         std::memcpy(recorded + offset, state + offset, size);
         m_Changes.push_back(static_cast<uint8_t>(chunk));
         m_Changes.insert(m_Changes.end(), state + offset, state + offset + size);
