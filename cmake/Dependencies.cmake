@@ -14,3 +14,5 @@ find_package(GTest REQUIRED)
 if(ZL_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+# The real geometry of the window on X: whether a window manager runs at all.
+find_package(X11 REQUIRED)

@@ -8,14 +8,11 @@
 #include <optional>
 #include <vector>
 
+#include "fuzz_check.h"
 #include "menus/high_scores.h"
 #include "platform/os/ini_file.h"
 
 namespace {
-
-void Check(bool condition) {
-    if (!condition) __builtin_trap();
-}
 
 const std::string kDefaultName = "Nobody";
 

@@ -10,14 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_check.h"
 #include "platform/os/ini_file.h"
 #include "platform/os/text.h"
 
 namespace {
-
-void Check(bool condition) {
-    if (!condition) __builtin_trap();
-}
 
 bool IsTrimmedLine(std::string_view s) {
     if (s.find('\n') != std::string_view::npos) return false;

@@ -9,12 +9,9 @@
 
 #include "field/block_style.h"
 #include "field/level_record.h"
+#include "fuzz_check.h"
 
 namespace {
-
-void Check(bool condition) {
-    if (!condition) __builtin_trap();
-}
 
 void CheckLimits(const LevelRecord& r) {
     Check(r.columns >= 1 && r.columns <= 20);

@@ -6,13 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz_check.h"
 #include "play_script.h"
 
 namespace {
-
-void Check(bool condition) {
-    if (!condition) __builtin_trap();
-}
 
 // The player converts these with std::stoi; an out-of-range text would throw.
 bool FitsInt(const std::string& text) {

@@ -4,32 +4,17 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
-#include "platform/image/image.h"
-
-namespace {
-
-void Check(bool condition) {
-    if (!condition) __builtin_trap();
-}
-
-}  // namespace
+#include "image_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     image::Image decoded;
-    std::string error;
-    if (!image::DecodeImage(std::span<const uint8_t>(data, size), decoded, error)) {
-        Check(!error.empty());
-        return 0;
-    }
-    Check(decoded.width >= 1 && decoded.width <= image::kMaxImageSide);
-    Check(decoded.height >= 1 && decoded.height <= image::kMaxImageSide);
-    Check(decoded.rgba.size() == std::size_t{decoded.width} * decoded.height * 4);
+    if (!DecodeWithinLimits(data, size, decoded)) return 0;
 
     if (std::size_t{decoded.width} * decoded.height > 64 * 64) return 0;
+    std::string error;
     std::vector<uint8_t> written;
     Check(image::EncodePng(decoded, written, error));
     image::Image again;

@@ -7,13 +7,10 @@
 #include <span>
 #include <vector>
 
+#include "fuzz_check.h"
 #include "menus/settings_file.h"
 
 namespace {
-
-void Check(bool condition) {
-    if (!condition) __builtin_trap();
-}
 
 void CheckSettledAfterSave(const SettingsRecord& loaded) {
     const std::vector<uint8_t> saved = EncodeSettings(loaded);

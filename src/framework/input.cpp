@@ -120,8 +120,12 @@ void CInput::ReleaseKeyboard() {
 int CInput::PollKeyboard() {
     if (!m_bKeyboard) return 0;
     m_KeyState.fill(0);
+    m_PressedKey = KEY_NONE;
     // A keyboard that cannot be read counts as no key down.
-    if (!m_pSource->ReadKeyboard(m_KeyState)) m_KeyState.fill(0);
+    if (!m_pSource->ReadKeyboard(m_KeyState, m_PressedKey)) {
+        m_KeyState.fill(0);
+        m_PressedKey = KEY_NONE;
+    }
     return 0;
 }
 
@@ -216,12 +220,11 @@ int CInput::ReadCharKey() {
         (!IsKeyDown(track.tracked) || now > track.lastReport + kCharKeyInterval))
         track.tracked = -1;
 
-    int key = 0;
-    for (int code = 1; code < kKeyStateSize; ++code) {
-        if (IsKeyDown(code)) {
-            key = code;
-            break;
-        }
+    // The key pressed in this poll comes first, so that quick typing keeps every character
+    // in its order even while another key is still held; otherwise the lowest key down.
+    int key = IsKeyDown(m_PressedKey) ? m_PressedKey : 0;
+    for (int code = 1; key == 0 && code < kKeyStateSize; ++code) {
+        if (IsKeyDown(code)) key = code;
     }
     if (key == 0 || key == track.tracked) return CHAR_NONE;
     track.tracked = key;

@@ -67,8 +67,8 @@ public:
     bool KeyRepeat(int scanCode);
     // True at the press and every 0.2 s while held.
     bool KeyRepeatSlow(int scanCode);
-    // The typed character of the lowest key held (Windows-1251), CHAR_NONE, CHAR_NO_GLYPH or
-    // CHAR_BACKSPACE; a held key repeats every 0.2 s.
+    // The typed character (Windows-1251) of the key pressed in this poll, else of the lowest
+    // key held; CHAR_NONE, CHAR_NO_GLYPH or CHAR_BACKSPACE; a held key repeats every 0.2 s.
     int ReadCharKey();
     // Exclusive: the game holds the mouse. Shared: in a window the mouse is released to the
     // system; in fullscreen it stays held.
@@ -89,6 +89,8 @@ public:
     // The states of the last poll and the pointer, read (and the wheel reset) by the game.
     platform::KeyState m_KeyState{};
     platform::MouseState m_MouseState;
+    // The key that went down in the last poll (KEY_NONE for none).
+    int m_PressedKey = KEY_NONE;
     float m_PointerX = 0.0f;
     float m_PointerY = 0.0f;
     float m_Wheel = 0.0f;

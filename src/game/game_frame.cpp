@@ -392,9 +392,11 @@ void CGameApp::HandlePointer() {
             g_Input.m_Wheel = 0.0f;
         }
     } else if (m_GameState != GAME_STATE_LOADING && m_GameState != GAME_STATE_EDITOR) {
-        g_Font.DrawCursor(g_Input.GetAxis(CInput::AXIS_POINTER_X) * m_UiScale[0],
-                          g_Input.GetAxis(CInput::AXIS_POINTER_Y) * m_UiScale[1], m_UiScale[0],
-                          m_UiScale[1], 0xFFFFFFFF);
+        // The pointer is in screen pixels already, the menus hit-test it there; only the
+        // picture follows the 2D scale.
+        g_Font.DrawCursor(g_Input.GetAxis(CInput::AXIS_POINTER_X),
+                          g_Input.GetAxis(CInput::AXIS_POINTER_Y), m_UiScale[0], m_UiScale[1],
+                          0xFFFFFFFF);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "framework/audio.h"
 #include "framework/input.h"
 #include "game/game_app.h"
+#include "platform/gfx/picture_fit.h"
 #include "platform/os/shell.h"
 
 int64_t CGameApp::HandleWindowMessage(const platform::WindowMessage& message) {
@@ -64,8 +65,15 @@ int64_t CGameApp::HandleWindowMessage(const platform::WindowMessage& message) {
         case MessageType::MouseMove:
             if (m_bWindowed && m_bActive && m_pDevice != nullptr &&
                 m_GameState != GAME_STATE_PLAYING) {
-                g_Input.m_PointerX = static_cast<float>(message.x);
-                g_Input.m_PointerY = static_cast<float>(message.y);
+                // The system cursor is over the window; the pointer is over the picture,
+                // which Present may have scaled into a window of another size.
+                int width = 0;
+                int height = 0;
+                m_Window.ClientSize(width, height);
+                const gfx::PictureRect picture =
+                    gfx::FitPicture(m_BackBufferDesc.Width, m_BackBufferDesc.Height, width, height);
+                gfx::WindowToPicture(picture, m_BackBufferDesc.Width, m_BackBufferDesc.Height,
+                                     message.x, message.y, g_Input.m_PointerX, g_Input.m_PointerY);
                 os::ShowSystemCursor(false);
             }
             return DefWindowProc(message);

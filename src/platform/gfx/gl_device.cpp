@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "platform/gfx/gl_draw_state.h"
+#include "platform/gfx/gl_drawable_size.h"
 #include "platform/gfx/gl_program.h"
 #include "platform/gfx/gl_shaders.h"
 #include "platform/gfx/gl_state_cache.h"
+#include "platform/gfx/picture_fit.h"
 
 namespace gfx {
 
@@ -750,7 +752,17 @@ Result GlDevice::DoReset(const PresentParameters& params) {
     Impl& impl = *m_Impl;
     if (params.BackBufferWidth == 0 || params.BackBufferHeight == 0) return Result::InvalidCall;
     if (!impl.ownsWindow) {
-        if (params.Windowed) {
+        if (!WindowManagerRuns(impl.window)) {
+            // Nobody would grant a fullscreen request (and SDL would believe it granted):
+            // full screen is the window itself covering the display, the back buffer scaled
+            // into it. A window gets its size and place from the caller.
+            if (!params.Windowed) {
+                SDL_Rect bounds{};
+                SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(impl.window)), &bounds);
+                SDL_SetWindowPosition(impl.window, bounds.x, bounds.y);
+                SDL_SetWindowSize(impl.window, bounds.w, bounds.h);
+            }
+        } else if (params.Windowed) {
             SDL_SetWindowFullscreen(impl.window, 0);
         } else {
             // The display's own mode of that size when there is one, else the desktop with
@@ -785,23 +797,25 @@ Result GlDevice::Present() {
     impl.Flush();
     impl.ForgetState();
     int dw = 0, dh = 0;
-    SDL_GL_GetDrawableSize(impl.window, &dw, &dh);
+    WindowDrawableSize(impl.window, dw, dh);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    if (dw > 0 && dh > 0) {
-        // Scaled to fit, keeping the aspect.
-        const double scale =
-            std::min(static_cast<double>(dw) / impl.width, static_cast<double>(dh) / impl.height);
-        const int w = static_cast<int>(impl.width * scale),
-                  h = static_cast<int>(impl.height * scale);
-        const int x = (dw - w) / 2, y = (dh - h) / 2;
+    // Into the window as it really is, every frame: its size may change at any time.
+    const PictureRect fit = FitPicture(impl.width, impl.height, dw, dh);
+    if (fit.width > 0) {
+        // Only a picture of another aspect leaves bars to clear.
+        if (fit.width != dw || fit.height != dh) {
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        const bool sameSize = fit.width == static_cast<int>(impl.width) &&
+                              fit.height == static_cast<int>(impl.height);
+        const int y = dh - fit.y - fit.height;  // GL counts rows from the bottom
         glBindFramebuffer(GL_READ_FRAMEBUFFER, impl.fbo);
-        glBlitFramebuffer(0, 0, static_cast<GLint>(impl.width), static_cast<GLint>(impl.height), x,
-                          y, x + w, y + h, GL_COLOR_BUFFER_BIT,
-                          (w == static_cast<int>(impl.width)) ? GL_NEAREST : GL_LINEAR);
+        glBlitFramebuffer(0, 0, static_cast<GLint>(impl.width), static_cast<GLint>(impl.height),
+                          fit.x, y, fit.x + fit.width, y + fit.height, GL_COLOR_BUFFER_BIT,
+                          sameSize ? GL_NEAREST : GL_LINEAR);
     }
     SDL_GL_SwapWindow(impl.window);
     glBindFramebuffer(GL_FRAMEBUFFER, impl.fbo);

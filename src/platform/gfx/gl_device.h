@@ -1,13 +1,13 @@
 #pragma once
 // The device on OpenGL 3.3 core (SDL2 context, libepoxy). The back buffer is an offscreen
-// framebuffer of the present parameters' size; Present scales it into the window (keeping
-// its aspect) and swaps, without waiting for the vertical sync when the interval is
-// Immediate. Shader programs emulate the fixed-function pipeline the game uses, one variant
-// per combination of the states that change what is computed (gl_shaders.h). Consecutive
-// draws that differ only in their world matrix, texture matrix and material are queued and
-// drawn as one instanced draw, in their order; the queue is drawn before anything else
-// reaches GL (another draw, a clear, a present, a read-back, a resource going away). GL state
-// that would not change is not set again.
+// framebuffer of the present parameters' size; Present scales it into the window's real
+// drawable (keeping its aspect, whatever size the window manager gave) and swaps, without
+// waiting for the vertical sync when the interval is Immediate. Shader programs emulate the
+// fixed-function pipeline the game uses, one variant per combination of the states that change
+// what is computed (gl_shaders.h). Consecutive draws that differ only in their world matrix,
+// texture matrix and material are queued and drawn as one instanced draw, in their order; the
+// queue is drawn before anything else reaches GL (another draw, a clear, a present, a
+// read-back, a resource going away). GL state that would not change is not set again.
 //
 // - Transforms: world, view, projection as row-vector matrices; depth 0..1 through
 //   glClipControl when present, else remapped in the shader; Direct3D 9's pixel centres.

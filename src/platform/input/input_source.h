@@ -1,6 +1,7 @@
 #pragma once
 // Where the keyboard and mouse states come from: SDL for the game, a scripted source for tests
-// and the headless player. A source hands out whole states, read once per main-loop pass.
+// and the headless player. A source hands out whole states, read once per main-loop pass; a key
+// or button tapped since the last read reads as down in it.
 
 #include <array>
 #include <cstdint>
@@ -26,8 +27,10 @@ class InputSource {
 public:
     virtual ~InputSource() = default;
 
-    // The state of every key by scan code (kDownBit while down). False when it cannot be read.
-    virtual bool ReadKeyboard(KeyState& keys) = 0;
+    // The state of every key by scan code (kDownBit while down) and the key that went down
+    // since the last read (KEY_NONE for none; the lowest when several did). False when the
+    // keyboard cannot be read.
+    virtual bool ReadKeyboard(KeyState& keys, int& pressed) = 0;
     // The mouse since the last read; the movement and the wheel start again from 0.
     virtual bool ReadMouse(MouseState& mouse) = 0;
 

@@ -25,9 +25,15 @@ void ScriptedInputSource::TurnWheel(int notches) {
     m_Mouse.lZ += notches * kWheelUnitsPerNotch;
 }
 
-bool ScriptedInputSource::ReadKeyboard(KeyState& keys) {
+bool ScriptedInputSource::ReadKeyboard(KeyState& keys, int& pressed) {
+    pressed = KEY_NONE;
     if (m_ReadsFail) return false;
     keys = m_Keys;
+    for (int code = 1; code < kKeyStateSize && pressed == KEY_NONE; ++code) {
+        const auto i = static_cast<std::size_t>(code);
+        if ((m_Keys[i] & kDownBit) != 0 && (m_LastRead[i] & kDownBit) == 0) pressed = code;
+    }
+    m_LastRead = m_Keys;
     return true;
 }
 

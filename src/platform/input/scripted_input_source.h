@@ -22,13 +22,14 @@ public:
     bool CursorHidden() const { return m_CursorHidden; }
     int MouseModeChanges() const { return m_ModeChanges; }
 
-    bool ReadKeyboard(KeyState& keys) override;
+    bool ReadKeyboard(KeyState& keys, int& pressed) override;
     bool ReadMouse(MouseState& mouse) override;
     void SetMouseExclusive(bool exclusive) override;
     void HideCursor() override { m_CursorHidden = true; }
 
 private:
     KeyState m_Keys{};
+    KeyState m_LastRead{};
     MouseState m_Mouse;
     bool m_ReadsFail = false;
     bool m_Exclusive = false;

@@ -5,16 +5,55 @@
 #include "platform/input/sdl_key_map.h"
 
 namespace platform {
+namespace {
 
-SdlInputSource::SdlInputSource(Window& window) : m_Wheel(std::make_shared<PendingWheel>()) {
-    std::weak_ptr<PendingWheel> wheel = m_Wheel;
-    window.AddRawEventListener([wheel](const void* sdlEvent) {
-        const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
-        if (e.type != SDL_MOUSEWHEEL) return;
-        auto pending = wheel.lock();
-        if (!pending) return;
-        const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-        pending->units += notches * kWheelUnitsPerNotch;
+void Gather(InputGatherer& events, const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat != 0) return;  // the game makes its own repeats
+            const uint8_t code = ScanCodeFromSdl(e.key.keysym.scancode);
+            if (code == KEY_NONE) return;
+            if (e.type == SDL_KEYDOWN) {
+                events.KeyDown(code);
+            } else {
+                events.KeyUp(code);
+            }
+            return;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const int slot = ButtonSlotFromSdl(e.button.button);
+            if (slot < 0) return;
+            if (e.type == SDL_MOUSEBUTTONDOWN) {
+                events.ButtonDown(slot);
+            } else {
+                events.ButtonUp(slot);
+            }
+            return;
+        }
+        case SDL_MOUSEWHEEL: {
+            const int notches =
+                e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            events.TurnWheel(notches * kWheelUnitsPerNotch);
+            return;
+        }
+        case SDL_WINDOWEVENT:
+            // Releases that happen elsewhere never reach the window.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) events.ReleaseAll();
+            return;
+        default:
+            return;
+    }
+}
+
+}  // namespace
+
+SdlInputSource::SdlInputSource(Window& window) : m_Events(std::make_shared<InputGatherer>()) {
+    std::weak_ptr<InputGatherer> gatherer = m_Events;
+    window.AddRawEventListener([gatherer](const void* sdlEvent) {
+        if (auto events = gatherer.lock())
+            Gather(*events, *static_cast<const SDL_Event*>(sdlEvent));
     });
     // Start with no movement left over from before.
     SDL_GetRelativeMouseState(nullptr, nullptr);
@@ -24,16 +63,8 @@ SdlInputSource::~SdlInputSource() {
     if (m_Exclusive) SDL_SetRelativeMouseMode(SDL_FALSE);
 }
 
-bool SdlInputSource::ReadKeyboard(KeyState& keys) {
-    int count = 0;
-    const Uint8* state = SDL_GetKeyboardState(&count);
-    if (state == nullptr) return false;
-    keys.fill(0);
-    for (int i = 0; i < count; ++i) {
-        if (state[i] == 0) continue;
-        const uint8_t code = ScanCodeFromSdl(i);
-        if (code != KEY_NONE) keys[code] = kDownBit;
-    }
+bool SdlInputSource::ReadKeyboard(KeyState& keys, int& pressed) {
+    m_Events->ReadKeyboard(keys, pressed);
     return true;
 }
 
@@ -44,18 +75,14 @@ bool SdlInputSource::ReadMouse(MouseState& mouse) {
     SDL_GetRelativeMouseState(&dx, &dy);
     mouse.lX = dx;
     mouse.lY = dy;
-    mouse.lZ = m_Wheel->units;
-    m_Wheel->units = 0;
-    const Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
-    for (int sdlButton = 1; sdlButton <= 8; ++sdlButton) {
-        const int slot = ButtonSlotFromSdl(sdlButton);
-        if (slot >= 0 && (buttons & SDL_BUTTON(sdlButton)) != 0)
-            mouse.rgbButtons[static_cast<std::size_t>(slot)] = kDownBit;
-    }
+    m_Events->ReadButtonsAndWheel(mouse);
     return true;
 }
 
 void SdlInputSource::SetMouseExclusive(bool exclusive) {
+    // Asked again for the mode it is in, the mouse keeps the movement not yet read.
+    if (exclusive == m_Exclusive && m_ModeSet) return;
+    m_ModeSet = true;
     m_Exclusive = exclusive;
     SDL_SetRelativeMouseMode(exclusive ? SDL_TRUE : SDL_FALSE);
     // Movement gathered in the other mode does not carry over.

@@ -1,10 +1,11 @@
 #pragma once
-// The keyboard and mouse of SDL as an input source. Keys come from SDL's keyboard state
-// translated into scan codes, movement from SDL's relative mouse state, the wheel from the wheel
-// events that the window pumps.
+// The keyboard and mouse of SDL as an input source. Keys, buttons and the wheel come from the
+// events that the window pumps, gathered between polls so that no tap is lost; movement comes
+// from SDL's relative mouse state.
 
 #include <memory>
 
+#include "platform/input/input_gatherer.h"
 #include "platform/input/input_source.h"
 #include "platform/window/window.h"
 
@@ -17,20 +18,16 @@ public:
     SdlInputSource(const SdlInputSource&) = delete;
     SdlInputSource& operator=(const SdlInputSource&) = delete;
 
-    bool ReadKeyboard(KeyState& keys) override;
+    bool ReadKeyboard(KeyState& keys, int& pressed) override;
     bool ReadMouse(MouseState& mouse) override;
     void SetMouseExclusive(bool exclusive) override;
     void HideCursor() override;
 
-    // The wheel units still to be handed out; shared with the window's event listener, which
-    // may outlive this source.
-    struct PendingWheel {
-        int32_t units = 0;
-    };
-
 private:
-    std::shared_ptr<PendingWheel> m_Wheel;
+    // Shared with the window's event listener, which may outlive this source.
+    std::shared_ptr<InputGatherer> m_Events;
     bool m_Exclusive = false;
+    bool m_ModeSet = false;
 };
 
 }  // namespace platform

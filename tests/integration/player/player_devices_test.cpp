@@ -11,17 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "support/text_lines.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> Lines(const fs::path& file) {
-    std::ifstream in(file);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 TEST(PlayerDevices, OneScriptGivesTheSameGameOnBothDevices) {
     const fs::path script =
@@ -38,7 +32,7 @@ TEST(PlayerDevices, OneScriptGivesTheSameGameOnBothDevices) {
             tool.string() + "' '" + script.string() + "' --out '" + (out / device).string() + "'" +
             (gl ? " --gl" : "") + " 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        summaries.push_back(Lines(out / device / "summary.txt"));
+        summaries.push_back(ReadLines(out / device / "summary.txt"));
     }
     ASSERT_GT(summaries[0].size(), 40u);
     const std::size_t common = std::min(summaries[0].size(), summaries[1].size());

@@ -11,17 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "support/text_lines.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> Lines(const fs::path& file) {
-    std::ifstream in(file);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 TEST(PlayerSession, ScriptedGameMatchesItsSummary) {
     const fs::path here = fs::path(ZL_SOURCE_DIR) / "tests" / "integration" / "player";
@@ -32,8 +26,8 @@ TEST(PlayerSession, ScriptedGameMatchesItsSummary) {
                                 "' --out '" + out.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_EQ(status, 0) << command;
-    const auto expected = Lines(here / "session.summary");
-    const auto actual = Lines(out / "summary.txt");
+    const auto expected = ReadLines(here / "session.summary");
+    const auto actual = ReadLines(out / "summary.txt");
     ASSERT_FALSE(actual.empty());
     EXPECT_EQ(actual, expected) << "actual summary kept in " << (out / "summary.txt").string();
 }

@@ -25,24 +25,13 @@
 #include "platform/gfx/gl_device.h"
 #include "platform/os/crt_rand.h"
 #include "platform/os/message_box.h"
+#include "support/level_blocks.h"
 #include "support/os_support.h"
 #include "support/render_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-LevelBlock Block(uint32_t c, uint32_t r, uint32_t l, uint16_t style, uint32_t colour,
-                 uint32_t texColumn = 0, uint32_t texRow = 0, bool alt = false) {
-    LevelBlock b;
-    b.column = c;
-    b.row = r;
-    b.layer = l;
-    b.style = style;
-    b.colour = colour;
-    b.textureWord = LevelBlock::MakeTextureWord(texColumn, texRow, alt);
-    return b;
-}
 
 // Every cell of the grid: bricks over the atlas cells, every seventh a three-pass block.
 LevelRecord FullLevel() {
@@ -52,9 +41,10 @@ LevelRecord FullLevel() {
         for (uint32_t row = 0; row < 20; ++row)
             for (uint32_t c = 0; c < 20; ++c) {
                 const uint32_t n = (l * 20 + row) * 20 + c;
-                r.blocks.push_back(Block(c, row, l, n % 7 == 0 ? 59 : 0,
-                                         0xFF000000 | (0x404040 + (n * 0x0A1B2C) % 0xBFBFBF), c % 8,
-                                         row % 8, l % 2 == 1));
+                r.blocks.push_back(
+                    MakeLevelBlock(c, row, l, n % 7 == 0 ? 59 : 0,
+                                   0xFF000000 | (0x404040 + (n * 0x0A1B2C) % 0xBFBFBF), c % 8,
+                                   row % 8, l % 2 == 1));
             }
     return r;
 }
@@ -74,10 +64,10 @@ LevelRecord SpecialLevel() {
         const uint32_t c = i % 12, row = (i / 12) * 3;
         const uint16_t s = front[i];
         r.blocks.push_back(
-            s == 63 ? Block(c, row, 4, s, 0xFFFFFFFF, TEXTURE_COLUMN_INDESTRUCTIBLE, c % 8)
-                    : Block(c, row, 4, s, 0xFFFFC080, c % 8, row % 8));
+            s == 63 ? MakeLevelBlock(c, row, 4, s, 0xFFFFFFFF, TEXTURE_COLUMN_INDESTRUCTIBLE, c % 8)
+                    : MakeLevelBlock(c, row, 4, s, 0xFFFFC080, c % 8, row % 8));
     }
-    r.blocks.push_back(Block(5, 6, 4, 0, 0xFFFFFFFF, TEXTURE_COLUMN_WATER, 0));
+    r.blocks.push_back(MakeLevelBlock(5, 6, 4, 0, 0xFFFFFFFF, TEXTURE_COLUMN_WATER, 0));
     for (uint32_t l = 0; l < 4; ++l)
         for (uint32_t row = 0; row < 10; ++row)
             for (uint32_t c = 0; c < 12; ++c) {
@@ -88,7 +78,7 @@ LevelRecord SpecialLevel() {
                 if (l == 2 && row == 6 && c == 8) style = 160;          // a spinner inside
                 if (l == 3 && row == 7 && c == 4) colour = 0x78FFFFFF;  // a see-through brick
                 if (l == 3 && row == 2 && c == 9) colour = 0x00FFFFFF;  // a hidden brick
-                r.blocks.push_back(Block(c, row, l, style, colour, (c + l) % 8, row % 8));
+                r.blocks.push_back(MakeLevelBlock(c, row, l, style, colour, (c + l) % 8, row % 8));
             }
     return r;
 }

@@ -25,24 +25,13 @@
 #include "platform/gfx/gl_device.h"
 #include "platform/image/image.h"
 #include "platform/os/message_box.h"
+#include "support/level_blocks.h"
 #include "support/os_support.h"
 #include "support/render_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-LevelBlock Block(uint32_t c, uint32_t r, uint32_t l, uint16_t style, uint32_t colour,
-                 uint32_t texColumn = 0, uint32_t texRow = 0, bool alt = false) {
-    LevelBlock b;
-    b.column = c;
-    b.row = r;
-    b.layer = l;
-    b.style = style;
-    b.colour = colour;
-    b.textureWord = LevelBlock::MakeTextureWord(texColumn, texRow, alt);
-    return b;
-}
 
 // A stand-in first level of a pack: a stepped pyramid of plain blocks over three layers in the
 // pack's colours, with a backdrop and floor of its own.
@@ -60,9 +49,9 @@ LevelRecord PackLevel(int pack) {
     for (uint32_t layer = 0; layer < 3; ++layer)
         for (uint32_t row = layer; row < 8 - layer; ++row)
             for (uint32_t col = layer; col < 10 - layer; ++col)
-                r.blocks.push_back(Block(col, row, layer, 0, kColours[pack - 1][layer],
-                                         (col + row) % 8, (row + static_cast<uint32_t>(pack)) % 8,
-                                         layer == 1));
+                r.blocks.push_back(
+                    MakeLevelBlock(col, row, layer, 0, kColours[pack - 1][layer], (col + row) % 8,
+                                   (row + static_cast<uint32_t>(pack)) % 8, layer == 1));
     return r;
 }
 
@@ -77,24 +66,24 @@ LevelRecord SpecialLevel() {
     const uint16_t row0[] = {14, 15, 59, 60, 61, 62, 63, 58, 66, 82, 0, 0};
     for (uint32_t c = 0; c < 12; ++c) {
         const uint16_t s = row0[c];
-        r.blocks.push_back(s == 63
-                               ? Block(c, 0, 0, s, 0xFFFFFFFF, TEXTURE_COLUMN_INDESTRUCTIBLE, c % 8)
-                           : c >= 10 ? Block(c, 0, 0, s, 0xFFFFFFFF, TEXTURE_COLUMN_WATER, 0)
-                                     : Block(c, 0, 0, s, 0xFFFFC080, c % 8, 2));
+        r.blocks.push_back(
+            s == 63   ? MakeLevelBlock(c, 0, 0, s, 0xFFFFFFFF, TEXTURE_COLUMN_INDESTRUCTIBLE, c % 8)
+            : c >= 10 ? MakeLevelBlock(c, 0, 0, s, 0xFFFFFFFF, TEXTURE_COLUMN_WATER, 0)
+                      : MakeLevelBlock(c, 0, 0, s, 0xFFFFC080, c % 8, 2));
     }
-    r.blocks.push_back(Block(0, 2, 0, 80, 0xFFFF8080));
-    r.blocks.push_back(Block(2, 2, 0, 81, 0xFF80FF80));
-    r.blocks.push_back(Block(4, 2, 0, 83, 0xFF8080FF));
-    r.blocks.push_back(Block(6, 2, 0, 84, 0xFFFFFF80));
-    r.blocks.push_back(Block(8, 2, 0, 151, 0xFFFFFFFF, 1, 1));
-    r.blocks.push_back(Block(0, 4, 0, 156, 0xFFFFFFFF, 2, 2));
-    r.blocks.push_back(Block(2, 4, 0, 157, 0xFFFFFFFF, 3, 3));
-    r.blocks.push_back(Block(4, 4, 0, 158, 0xFFFFFFFF, 4, 4));
-    r.blocks.push_back(Block(6, 4, 0, 160, 0xFFFFFFFF, 5, 5));
-    r.blocks.push_back(Block(8, 4, 0, 162, 0xFFFFFFFF, 6, 6));
-    r.blocks.push_back(Block(10, 4, 0, 164, 0xFFFFFFFF, 7, 7));
-    r.blocks.push_back(Block(0, 7, 0, 100, 0xFFC0C0FF, 0, 5));
-    r.blocks.push_back(Block(3, 7, 2, 0, 0x78FFFFFF, 4, 4));  // a revealed hidden block
+    r.blocks.push_back(MakeLevelBlock(0, 2, 0, 80, 0xFFFF8080));
+    r.blocks.push_back(MakeLevelBlock(2, 2, 0, 81, 0xFF80FF80));
+    r.blocks.push_back(MakeLevelBlock(4, 2, 0, 83, 0xFF8080FF));
+    r.blocks.push_back(MakeLevelBlock(6, 2, 0, 84, 0xFFFFFF80));
+    r.blocks.push_back(MakeLevelBlock(8, 2, 0, 151, 0xFFFFFFFF, 1, 1));
+    r.blocks.push_back(MakeLevelBlock(0, 4, 0, 156, 0xFFFFFFFF, 2, 2));
+    r.blocks.push_back(MakeLevelBlock(2, 4, 0, 157, 0xFFFFFFFF, 3, 3));
+    r.blocks.push_back(MakeLevelBlock(4, 4, 0, 158, 0xFFFFFFFF, 4, 4));
+    r.blocks.push_back(MakeLevelBlock(6, 4, 0, 160, 0xFFFFFFFF, 5, 5));
+    r.blocks.push_back(MakeLevelBlock(8, 4, 0, 162, 0xFFFFFFFF, 6, 6));
+    r.blocks.push_back(MakeLevelBlock(10, 4, 0, 164, 0xFFFFFFFF, 7, 7));
+    r.blocks.push_back(MakeLevelBlock(0, 7, 0, 100, 0xFFC0C0FF, 0, 5));
+    r.blocks.push_back(MakeLevelBlock(3, 7, 2, 0, 0x78FFFFFF, 4, 4));  // a revealed hidden block
     return r;
 }
 
