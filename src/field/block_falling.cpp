@@ -33,11 +33,13 @@ int LandingLayer(const CBlockField& field, const CBlock& b, int column, int row,
 }  // namespace
 
 void CBlockField::UpdateFalling(float dt) {
-    CountBlocksLeft();
+    // The blocks-left recount rides on this walk: falling changes no block's kind or style.
+    m_BlocksLeft = 0;
     auto* effect = g_Explosions.m_Effects.head;
     bool landed = false;
     for (auto* node = m_Blocks.head; node != nullptr; node = node->next) {
         CBlock& b = *node->element;
+        if (CountsAsLeft(b)) ++m_BlocksLeft;
         if (IsEmitterStyle(b.m_Style)) {
             // The n-th emitter block carries the n-th emitter effect.
             while (effect != nullptr && effect->element->m_Type != kEmitterEffectType)

@@ -14,6 +14,7 @@
 
 #include "field/block.h"
 #include "field/block_hit_index.h"
+#include "field/block_style.h"
 #include "field/enclosed_blocks.h"
 #include "framework/list.h"
 #include "framework/mesh_list.h"
@@ -84,8 +85,10 @@ public:
     void RemoveOneDestroyed();
     // Hidden blocks with only empty cells between them and the camera become visible.
     void RevealHiddenBlocks();
-    // m_BlocksLeft: every block but indestructible and generator blocks.
-    void CountBlocksLeft();
+    // What m_BlocksLeft counts: every block but indestructible and generator blocks.
+    static bool CountsAsLeft(const CBlock& b) {
+        return b.m_Kind != BLOCK_KIND_INDESTRUCTIBLE && b.m_Style != STYLE_GENERATOR;
+    }
     // Only indestructible, generator and box blocks left, no level-end countdown running and
     // the game not over: the machine finishes the level.
     void TestLevelComplete();

@@ -1,5 +1,5 @@
 // Removal of destroyed blocks with their points, sound, debris and the timed bonus; the reveal
-// of hidden blocks; the blocks-left recount and the level-complete test.
+// of hidden blocks; the level-complete test.
 #include <cmath>
 
 #include "effects/debris.h"
@@ -126,14 +126,6 @@ void CBlockField::RevealHiddenBlocks() {
         if (h.m_Hits > 0) h.m_Hits = 1;
         h.m_Colour = (h.m_Colour & 0x00FFFFFFu) | kRevealedAlpha;
         h.SetColourMaterial(h.m_Colour);
-    }
-}
-
-void CBlockField::CountBlocksLeft() {
-    m_BlocksLeft = 0;
-    for (auto* node = m_Blocks.head; node != nullptr; node = node->next) {
-        const CBlock& b = *node->element;
-        if (b.m_Kind != BLOCK_KIND_INDESTRUCTIBLE && b.m_Style != STYLE_GENERATOR) ++m_BlocksLeft;
     }
 }
 

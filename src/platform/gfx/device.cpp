@@ -104,6 +104,17 @@ int Device::DefaultPoolObjects() const {
     return m_Link->defaultPoolObjects;
 }
 
+void Device::Written(const void* field, size_t size) {
+    const auto* base = reinterpret_cast<const uint8_t*>(&m_State);
+    const auto* at = static_cast<const uint8_t*>(field);
+    // Writes into a state block being recorded leave the device's state alone.
+    if (at < base || at >= base + sizeof(DeviceState)) return;
+    const size_t first = static_cast<size_t>(at - base) / kStateChunkBytes;
+    const size_t last = (static_cast<size_t>(at - base) + size - 1) / kStateChunkBytes;
+    for (size_t c = first; c <= last; ++c)
+        m_WrittenChunks |= 1u << c;
+}
+
 void Device::InitState(const PresentParameters& params, const DeviceCaps& caps) {
     m_Params = params;
     m_Caps = caps;
@@ -165,6 +176,7 @@ void Device::ResetStateToDefaults() {
         m = math::MatrixIdentity();
     s.viewport = {0, 0, m_Params.BackBufferWidth, m_Params.BackBufferHeight, 0.0f, 1.0f};
     m_State = s;
+    m_WrittenChunks = kAllStateChunks;
 }
 
 Result Device::Reset(const PresentParameters& params) {
@@ -217,6 +229,7 @@ void Device::SetRenderState(RenderState state, uint32_t value) {
     if (i < 0 || i >= kRenderStateCount) return;
     DeviceState& target = Target();
     target.renderStates[i] = value;
+    Written(&target.renderStates[i], sizeof value);
     Mark([i](StateMask& m) { m.renderStates.set(i); });
 }
 
@@ -225,6 +238,7 @@ void Device::SetTextureStageState(int stage, TextureStageState state, uint32_t v
     if (!ValidStage(stage) || i < 0 || i >= kTextureStageStateCount) return;
     DeviceState& target = Target();
     target.stageStates[stage][i] = value;
+    Written(&target.stageStates[stage][i], sizeof value);
     Mark([stage, i](StateMask& m) { m.stageStates[stage].set(i); });
 }
 
@@ -237,6 +251,7 @@ void Device::SetSamplerState(int sampler, SamplerState state, uint32_t value) {
     if (!ValidStage(sampler) || i < 0 || i >= kSamplerStateCount) return;
     DeviceState& target = Target();
     target.samplerStates[sampler][i] = value;
+    Written(&target.samplerStates[sampler][i], sizeof value);
     Mark([sampler, i](StateMask& m) { m.samplerStates[sampler].set(i); });
 }
 
@@ -249,12 +264,14 @@ void Device::SetTransform(TransformType type, const Matrix& matrix) {
     if (i < 0 || i >= kTransformCount) return;
     DeviceState& target = Target();
     target.transforms[i] = matrix;
+    Written(&target.transforms[i], sizeof matrix);
     Mark([i](StateMask& m) { m.transforms.set(i); });
 }
 
 void Device::SetMaterial(const Material& material) {
     DeviceState& target = Target();
     target.material = material;
+    Written(&target.material, sizeof material);
     Mark([](StateMask& m) { m.material = true; });
 }
 
@@ -263,6 +280,8 @@ Result Device::SetLight(int index, const Light& light) {
     DeviceState& target = Target();
     target.lights[index] = light;
     target.lightSet[index] = true;
+    Written(&target.lights[index], sizeof light);
+    Written(&target.lightSet[index], sizeof(bool));
     Mark([index](StateMask& m) { m.lights.set(index); });
     return Result::Ok;
 }
@@ -287,6 +306,9 @@ Result Device::LightEnable(int index, bool enable) {
         target.lightSet[index] = true;
     }
     target.lightEnabled[index] = enable;
+    Written(&target.lights[index], sizeof(Light));
+    Written(&target.lightSet[index], sizeof(bool));
+    Written(&target.lightEnabled[index], sizeof(bool));
     Mark([index](StateMask& m) { m.lightEnabled.set(index); });
     return Result::Ok;
 }
@@ -302,6 +324,7 @@ Result Device::SetViewport(const Viewport& viewport) {
         return Result::InvalidCall;
     DeviceState& target = Target();
     target.viewport = viewport;
+    Written(&target.viewport, sizeof viewport);
     Mark([](StateMask& m) { m.viewport = true; });
     return Result::Ok;
 }
@@ -310,6 +333,7 @@ Result Device::SetTexture(int stage, Texture* texture) {
     if (!ValidStage(stage)) return Result::InvalidCall;
     DeviceState& target = Target();
     target.textures[stage] = texture;
+    Written(&target.textures[stage], sizeof texture);
     Mark([stage](StateMask& m) { m.textures.set(stage); });
     return Result::Ok;
 }
@@ -321,6 +345,7 @@ Texture* Device::GetTexture(int stage) const {
 void Device::SetFVF(uint32_t fvf) {
     DeviceState& target = Target();
     target.fvf = fvf;
+    Written(&target.fvf, sizeof fvf);
     Mark([](StateMask& m) { m.fvf = true; });
 }
 
@@ -330,6 +355,9 @@ Result Device::SetStreamSource(int stream, VertexBuffer* buffer, uint32_t offset
     target.streamSource = buffer;
     target.streamOffset = offset;
     target.streamStride = stride;
+    Written(&target.streamSource, sizeof buffer);
+    Written(&target.streamOffset, sizeof offset);
+    Written(&target.streamStride, sizeof stride);
     Mark([](StateMask& m) { m.streamSource = true; });
     return Result::Ok;
 }
@@ -337,12 +365,14 @@ Result Device::SetStreamSource(int stream, VertexBuffer* buffer, uint32_t offset
 Result Device::SetIndices(IndexBuffer* indices) {
     DeviceState& target = Target();
     target.indices = indices;
+    Written(&target.indices, sizeof indices);
     Mark([](StateMask& m) { m.indices = true; });
     return Result::Ok;
 }
 
 void Device::SetSoftwareVertexProcessing(bool software) {
     m_State.softwareVertexProcessing = software;
+    Written(&m_State.softwareVertexProcessing, sizeof software);
 }
 
 // --- Drawing -------------------------------------------------------------------------------
@@ -423,6 +453,9 @@ Result Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, cons
     call.vertices = static_cast<const uint8_t*>(vertices);
     m_State.streamSource = nullptr;
     m_State.streamOffset = m_State.streamStride = 0;
+    Written(&m_State.streamSource, sizeof m_State.streamSource);
+    Written(&m_State.streamOffset, sizeof m_State.streamOffset);
+    Written(&m_State.streamStride, sizeof m_State.streamStride);
     return Draw(call);
 }
 
@@ -448,6 +481,8 @@ Result Device::DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uin
     call.vertices = static_cast<const uint8_t*>(vertices);
     m_State.streamSource = nullptr;
     m_State.indices = nullptr;
+    Written(&m_State.streamSource, sizeof m_State.streamSource);
+    Written(&m_State.indices, sizeof m_State.indices);
     return Draw(call);
 }
 
@@ -530,6 +565,7 @@ void Device::CaptureBlock(StateBlock& block) const {
 }
 
 void Device::ApplyBlock(const StateBlock& block) {
+    m_WrittenChunks = kAllStateChunks;
     const StateMask& m = block.m_Mask;
     const DeviceState& v = block.m_Values;
     for (int i = 0; i < kRenderStateCount; ++i)
@@ -569,6 +605,7 @@ void Device::Unbind(Resource* resource) {
         if (s.indices == resource) s.indices = nullptr;
     };
     scrub(m_State);
+    m_WrittenChunks = kAllStateChunks;
     for (StateBlock* block : m_Link->blocks)
         scrub(block->m_Values);
     OnResourceDestroyed(resource);

@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/resources.h"
@@ -73,6 +74,11 @@ struct DeviceState {
     }
     const Matrix& Transform(TransformType t) const { return transforms[static_cast<int>(t)]; }
 };
+
+// The state seen as chunks of this many bytes, for tracking which parts of it were written.
+inline constexpr size_t kStateChunkBytes = 64;
+inline constexpr size_t kStateChunkCount =
+    (sizeof(DeviceState) + kStateChunkBytes - 1) / kStateChunkBytes;
 
 // Which parts of a DeviceState a state block holds.
 struct StateMask {
@@ -278,6 +284,10 @@ protected:
     // to its default.
     void InitState(const PresentParameters& params, const DeviceCaps& caps);
 
+    // One bit per state chunk: which chunks were written since the last call. A recorder copies
+    // only those.
+    uint32_t TakeWrittenStateChunks() { return std::exchange(m_WrittenChunks, 0u); }
+
     // Backend hooks.
     virtual Result DoReset(const PresentParameters& params) = 0;
     virtual void DoClear(uint32_t flags, Color color, float z, const Viewport& area) = 0;
@@ -298,6 +308,7 @@ private:
         if (m_Recording) setMask(m_Recording->m_Mask);
     }
     void ResetStateToDefaults();
+    void Written(const void* field, size_t size);
     void Unbind(Resource* resource);
     Result Draw(DrawCall& call);
     void ApplyBlock(const StateBlock& block);
@@ -307,6 +318,9 @@ private:
     PresentParameters m_Params;
     DeviceCaps m_Caps;
     DeviceState m_State;
+    static_assert(kStateChunkCount <= 32);
+    static constexpr uint32_t kAllStateChunks = ~0u;
+    uint32_t m_WrittenChunks = kAllStateChunks;
     bool m_InScene = false;
     std::unique_ptr<StateBlock> m_Recording;
     uint64_t m_DrawCount = 0;

@@ -3,6 +3,10 @@
 // clear, scene bracket, present and reset in order, with the state in force at a draw. Tests
 // assert on draw order, states, matrices and materials; the headless player runs on it, keeping
 // only the last frame so that its memory stays flat however long it plays.
+//
+// A draw records only the parts of the state written since the draw before it; the full
+// state of each draw is rebuilt from those changes when Draws() is first read, so a frame that
+// nobody reads costs no more than its state changes.
 
 #include <cstdint>
 #include <string>
@@ -59,7 +63,8 @@ public:
     void KeepLastFrameOnly(bool keep) { m_LastFrameOnly = keep; }
 
     const std::vector<RecordedCall>& Calls() const { return m_Calls; }
-    const std::vector<RecordedDraw>& Draws() const { return m_Draws; }
+    // Rebuilds the draws recorded since the last read; earlier ones stay where they are.
+    const std::vector<RecordedDraw>& Draws() const;
     const std::vector<RecordedClear>& Clears() const { return m_Clears; }
     int PresentCount() const { return m_Presents; }
     int ResetCount() const { return m_Resets; }
@@ -77,6 +82,20 @@ private:
     // Every recorder calls it first: starts the recording over after a Present when only the
     // last frame is kept.
     void BeginRecord();
+    // Drops every draw, rebuilt or not; the next draw records its whole state.
+    void ForgetDraws();
+
+    // A draw as it is recorded: its state is the changes logged in m_Changes up to changesEnd.
+    struct PendingDraw {
+        PrimitiveType type;
+        uint32_t primitiveCount;
+        bool indexed;
+        uint32_t fvf;
+        uint32_t stride;
+        size_t changesEnd;
+        std::vector<uint8_t> vertices;
+        std::vector<uint32_t> indices;
+    };
 
     Result m_Cooperative = Result::Ok;
     bool m_FailResets = false;
@@ -84,7 +103,15 @@ private:
     bool m_LastFrameOnly = false;
     bool m_FramePresented = false;
     std::vector<RecordedCall> m_Calls;
-    std::vector<RecordedDraw> m_Draws;
+    // The state as the last draw saw it, the changes log (a chunk index then the chunk's bytes,
+    // for each chunk that changed) and the draws not yet rebuilt.
+    DeviceState m_Recorded;
+    bool m_RecordWholeState = true;
+    mutable std::vector<uint8_t> m_Changes;
+    mutable std::vector<PendingDraw> m_Pending;
+    // The rebuilt draws, and the state of the last of them.
+    mutable std::vector<RecordedDraw> m_Draws;
+    mutable DeviceState m_Replayed;
     std::vector<RecordedClear> m_Clears;
     int m_Presents = 0;
     int m_Resets = 0;

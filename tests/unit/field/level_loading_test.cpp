@@ -192,7 +192,7 @@ TEST_F(LevelLoading, AFullGridAndBlocksReachingTheLastCellsLoad) {
     EXPECT_EQ(Blocks().size(), 8000u);
     EXPECT_EQ(g_GameBlockField.GridCell(19, 19, 19), 10);
     EXPECT_TRUE(GridMatchesBlocks(g_GameBlockField));
-    g_GameBlockField.CountBlocksLeft();
+    g_GameBlockField.UpdateFalling(0.0f);  // nothing falls in a full grid; it recounts
     EXPECT_EQ(g_GameBlockField.m_BlocksLeft, 8000) << "every block counts until a ball hits one";
 
     g_GameBlockField.Clear();

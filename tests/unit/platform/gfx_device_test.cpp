@@ -132,6 +132,68 @@ TEST_F(RecordingDeviceTest, KeepingTheLastFrameOnlyForgetsEachFrameWhenTheNextBe
     EXPECT_EQ(device.PresentCount(), 4);
 }
 
+// Each draw's recorded state is the device's whole state at that draw, whatever changed it in
+// between, and reading the draws halfway through the recording changes none of them.
+TEST_F(RecordingDeviceTest, EveryDrawRecordsTheWholeStateInForce) {
+    auto texture = device.CreateTexture(4, 4, 1, 0, Format::A8R8G8B8, Pool::Managed);
+    std::vector<DeviceState> expected;
+    const auto draw = [&] {
+        Draw();
+        expected.push_back(device.State());
+    };
+    Matrix moved = math::MatrixIdentity();
+    moved._41 = 3.0f;
+    Material red;
+    red.Diffuse = {1, 0, 0, 1};
+    device.BeginScene();
+    draw();
+    device.SetTransform(TransformType::World, moved);
+    device.SetMaterial(red);
+    draw();
+    device.SetTexture(0, texture.get());
+    device.SetSamplerState(1, SamplerState::MagFilter, uint32_t(TextureFilter::Linear));
+    device.LightEnable(7, true);
+    draw();
+    const size_t readEarly = device.Draws().size();
+    ASSERT_TRUE(Succeeded(device.BeginStateBlock()));
+    device.SetRenderState(RenderState::Lighting, 0);
+    std::unique_ptr<StateBlock> block;
+    ASSERT_TRUE(Succeeded(device.EndStateBlock(block)));
+    draw();  // recording a block leaves the device's state alone
+    block->Apply();
+    device.SetTextureStageState(1, TextureStageState::ColorOp, uint32_t(TextureOp::Modulate));
+    draw();
+    texture.reset();  // unbinds it
+    draw();
+    device.EndScene();
+    block.reset();
+    ASSERT_TRUE(Succeeded(device.Reset(Params(320, 240))));
+    device.BeginScene();
+    draw();
+    device.EndScene();
+
+    EXPECT_EQ(readEarly, 3u);
+    const auto& draws = device.Draws();
+    ASSERT_EQ(draws.size(), expected.size());
+    for (size_t i = 0; i < draws.size(); ++i) {
+        const DeviceState& got = draws[i].state;
+        const DeviceState& want = expected[i];
+        EXPECT_EQ(got.renderStates, want.renderStates) << "draw " << i;
+        EXPECT_EQ(got.stageStates, want.stageStates) << "draw " << i;
+        EXPECT_EQ(got.samplerStates, want.samplerStates) << "draw " << i;
+        EXPECT_EQ(got.transforms, want.transforms) << "draw " << i;
+        EXPECT_EQ(std::memcmp(&got.material, &want.material, sizeof(Material)), 0) << "draw " << i;
+        EXPECT_EQ(got.lightEnabled, want.lightEnabled) << "draw " << i;
+        EXPECT_EQ(got.textures, want.textures) << "draw " << i;
+        EXPECT_EQ(got.viewport, want.viewport) << "draw " << i;
+    }
+    EXPECT_EQ(draws[1].state.Transform(TransformType::World)._41, 3.0f);
+    EXPECT_EQ(draws[3].state.Get(RenderState::Lighting), 1u);
+    EXPECT_EQ(draws[4].state.Get(RenderState::Lighting), 0u);
+    EXPECT_EQ(draws[5].state.textures[0], nullptr);
+    EXPECT_EQ(draws[6].state.viewport, (Viewport{0, 0, 320, 240, 0, 1}));
+}
+
 TEST_F(RecordingDeviceTest, DrawsOutsideTheBuffersAreRefused) {
     auto vb = device.CreateVertexBuffer(3 * sizeof(V), 0, Fvf::Xyz, Pool::Managed);
     auto ib = device.CreateIndexBuffer(6, 0, Format::Index16, Pool::Managed);
