@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
@@ -149,6 +150,8 @@ GLenum PrimitiveMode(PrimitiveType t) {
 struct GlDevice::Impl {
     SDL_Window* window = nullptr;
     bool ownsWindow = false;
+    // On a hidden window of its own.
+    bool offscreen = false;
     SDL_GLContext context = nullptr;
     std::shared_ptr<bool> contextAlive = std::make_shared<bool>(true);
     bool clipControl = false;
@@ -165,10 +168,25 @@ struct GlDevice::Impl {
     GLuint cornerBuffer = 0;
     GLuint streamVertices = 0;
     GLuint streamIndices = 0;
+    // The framebuffer the frame is drawn into: 0 for the window's own back buffer, else
+    // offscreenFbo.
     GLuint fbo = 0;
+    // The offscreen back buffer, made when first needed.
+    GLuint offscreenFbo = 0;
     GLuint colorTarget = 0;
     GLuint depthTarget = 0;
     uint32_t width = 0, height = 0;
+    // The window's own framebuffer holds the back buffer's kind of pixels; never on the
+    // offscreen device, whose window is hidden.
+    bool windowPixelsFit = false;
+    bool drawIntoWindow = true;
+    // The window's drawable as GLX last told; asked again after an event of the window.
+    int windowWidth = 0, windowHeight = 0;
+    std::atomic<bool> windowSizeStale{true};
+    uint32_t windowId = 0;
+    bool watchingWindow = false;
+    // Nothing was drawn since the last Present: the window's picture is in its front buffer.
+    bool presented = false;
     FixedUniforms uniforms{};
     bool uniformsValid = false;
     // The attribute set-up last made: buffer, byte offset, format, stride, instancing.
@@ -226,6 +244,7 @@ struct GlDevice::Impl {
     uint64_t glDraws = 0;
 
     ~Impl() {
+        if (watchingWindow) SDL_DelEventWatch(WatchWindowEvents, this);
         if (context != nullptr) {
             SDL_GL_MakeCurrent(window, context);
             GLuint buffers[] = {ubo, instanceVertices, cornerBuffer, streamVertices, streamIndices};
@@ -244,34 +263,90 @@ struct GlDevice::Impl {
         }
     }
 
+    static int WatchWindowEvents(void* data, SDL_Event* event) {
+        auto* self = static_cast<Impl*>(data);
+        if (event->type == SDL_WINDOWEVENT && event->window.windowID == self->windowId)
+            self->windowSizeStale = true;
+        return 1;
+    }
+
+    // Whether the window's framebuffer can be the back buffer: 8-bit colour without alpha,
+    // a 24-bit depth buffer, one sample (as the offscreen framebuffer).
+    static bool WindowPixelsFit() {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        auto get = [](GLenum attachment, GLenum what) {
+            GLint value = -1;
+            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, what, &value);
+            return value;
+        };
+        GLint sampleBuffers = 0;
+        glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+        return get(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE) == 8 &&
+               get(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE) == 8 &&
+               get(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE) == 8 &&
+               get(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE) == 0 &&
+               get(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE) >= 24 && sampleBuffers == 0;
+    }
+
+    void KnowWindowSize() {
+        if (windowSizeStale.exchange(false)) WindowDrawableSize(window, windowWidth, windowHeight);
+    }
+
     void DestroyTargets() {
-        if (fbo != 0) glDeleteFramebuffers(1, &fbo);
+        if (offscreenFbo != 0) glDeleteFramebuffers(1, &offscreenFbo);
         if (colorTarget != 0) glDeleteRenderbuffers(1, &colorTarget);
         if (depthTarget != 0) glDeleteRenderbuffers(1, &depthTarget);
-        fbo = colorTarget = depthTarget = 0;
+        fbo = offscreenFbo = colorTarget = depthTarget = 0;
         gl.Invalidate();
     }
 
-    bool CreateTargets(uint32_t w, uint32_t h) {
-        DestroyTargets();
-        width = w;
-        height = h;
-        glGenFramebuffers(1, &fbo);
+    bool CreateOffscreenTargets() {
+        const auto w = static_cast<GLsizei>(width);
+        const auto h = static_cast<GLsizei>(height);
+        glGenFramebuffers(1, &offscreenFbo);
         glGenRenderbuffers(1, &colorTarget);
         glGenRenderbuffers(1, &depthTarget);
         glBindRenderbuffer(GL_RENDERBUFFER, colorTarget);
         // No alpha in the back buffer, as X8R8G8B8: destination alpha reads 1.
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, static_cast<GLsizei>(w),
-                              static_cast<GLsizei>(h));
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, w, h);
         glBindRenderbuffer(GL_RENDERBUFFER, depthTarget);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, static_cast<GLsizei>(w),
-                              static_cast<GLsizei>(h));
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, offscreenFbo);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                   colorTarget);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
                                   depthTarget);
-        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        gl.Invalidate();
+        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+
+    // Chooses where the coming frames are drawn: into the window while it is the back
+    // buffer's size, else into the offscreen framebuffer (made when first needed).
+    bool ChooseTarget() {
+        KnowWindowSize();
+        const bool intoWindow = drawIntoWindow && windowPixelsFit &&
+                                windowWidth == static_cast<int>(width) &&
+                                windowHeight == static_cast<int>(height);
+        if (intoWindow) {
+            fbo = 0;
+            return true;
+        }
+        if (offscreenFbo == 0 && !CreateOffscreenTargets()) {
+            DestroyTargets();
+            return false;
+        }
+        fbo = offscreenFbo;
+        return true;
+    }
+
+    // A back buffer of the new size, cleared to black with the depth at its farthest.
+    bool CreateTargets(uint32_t w, uint32_t h) {
+        DestroyTargets();
+        width = w;
+        height = h;
+        windowSizeStale = true;  // the reset may have changed the window
+        if (!ChooseTarget()) return false;
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glClearColor(0, 0, 0, 1);
         glClearDepth(1.0);
         glDisable(GL_SCISSOR_TEST);
@@ -279,7 +354,8 @@ struct GlDevice::Impl {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         gl.Invalidate();
-        return complete;
+        presented = false;
+        return true;
     }
 
     bool Init(std::string& error) {
@@ -672,8 +748,24 @@ GlDevice::~GlDevice() {
     m_Impl.reset();
 }
 
+void GlDevice::ChooseWindowPixelFormat() {
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
 std::unique_ptr<GlDevice> GlDevice::Create(void* sdlWindow, const PresentParameters& params,
                                            std::string* error) {
+    return Open(sdlWindow, params, false, error);
+}
+
+std::unique_ptr<GlDevice> GlDevice::Open(void* sdlWindow, const PresentParameters& params,
+                                         bool offscreen, std::string* error) {
     auto fail = [error](const std::string& message) -> std::unique_ptr<GlDevice> {
         if (error != nullptr) *error = message;
         return nullptr;
@@ -684,6 +776,7 @@ std::unique_ptr<GlDevice> GlDevice::Create(void* sdlWindow, const PresentParamet
     std::unique_ptr<GlDevice> device(new GlDevice);
     Impl& impl = *device->m_Impl;
     impl.window = Sdl(sdlWindow);
+    impl.offscreen = offscreen;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -694,12 +787,19 @@ std::unique_ptr<GlDevice> GlDevice::Create(void* sdlWindow, const PresentParamet
     SDL_GL_MakeCurrent(impl.window, impl.context);
     std::string message;
     if (!impl.Init(message)) return fail(message);
+    if (!offscreen) {
+        impl.windowPixelsFit = Impl::WindowPixelsFit();
+        impl.windowId = SDL_GetWindowID(impl.window);
+        SDL_AddEventWatch(Impl::WatchWindowEvents, &impl);
+        impl.watchingWindow = true;
+    }
     GLint maxSize = 4096;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     DeviceCaps caps;
     caps.MaxTextureWidth = caps.MaxTextureHeight = static_cast<uint32_t>(maxSize);
     if (!Succeeded(device->DoReset(params))) return fail("the back buffer cannot be made");
     device->InitState(params, caps);
+    impl.ownsWindow = offscreen;
     return device;
 }
 
@@ -724,13 +824,11 @@ std::unique_ptr<GlDevice> GlDevice::CreateOffscreen(uint32_t width, uint32_t hei
     params.EnableAutoDepthStencil = true;
     params.AutoDepthStencilFormat = Format::D16;
     params.PresentationInterval = PresentInterval::Immediate;
-    auto device = Create(window, params, error);
+    auto device = Open(window, params, true, error);
     if (device == nullptr) {
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
     }
-    device->m_Impl->ownsWindow = true;
     return device;
 }
 
@@ -751,7 +849,7 @@ bool GlDevice::DrawsFromCopiesOfItsOwn() const {
 Result GlDevice::DoReset(const PresentParameters& params) {
     Impl& impl = *m_Impl;
     if (params.BackBufferWidth == 0 || params.BackBufferHeight == 0) return Result::InvalidCall;
-    if (!impl.ownsWindow) {
+    if (!impl.offscreen) {
         if (!WindowManagerRuns(impl.window)) {
             // Nobody would grant a fullscreen request (and SDL would believe it granted):
             // full screen is the window itself covering the display, the back buffer scaled
@@ -795,13 +893,21 @@ Result GlDevice::DoReset(const PresentParameters& params) {
 Result GlDevice::Present() {
     Impl& impl = *m_Impl;
     impl.Flush();
+    impl.presented = true;
+    if (impl.fbo == 0) {
+        // Drawn in the window already.
+        SDL_GL_SwapWindow(impl.window);
+        impl.ChooseTarget();
+        return Result::Ok;
+    }
     impl.ForgetState();
-    int dw = 0, dh = 0;
-    WindowDrawableSize(impl.window, dw, dh);
+    impl.KnowWindowSize();
+    const int dw = impl.windowWidth;
+    const int dh = impl.windowHeight;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    // Into the window as it really is, every frame: its size may change at any time.
+    // Into the window as it really is (the window manager may have given it another size).
     const PictureRect fit = FitPicture(impl.width, impl.height, dw, dh);
     if (fit.width > 0) {
         // Only a picture of another aspect leaves bars to clear.
@@ -818,6 +924,7 @@ Result GlDevice::Present() {
                           sameSize ? GL_NEAREST : GL_LINEAR);
     }
     SDL_GL_SwapWindow(impl.window);
+    impl.ChooseTarget();
     glBindFramebuffer(GL_FRAMEBUFFER, impl.fbo);
     return Result::Ok;
 }
@@ -829,6 +936,8 @@ bool GlDevice::ReadBackBuffer(std::vector<uint32_t>& argb, uint32_t& width, uint
     height = impl.height;
     std::vector<uint32_t> rows(size_t{width} * height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, impl.fbo);
+    // A swap leaves the window's back buffer undefined: what was presented is in front.
+    if (impl.fbo == 0) glReadBuffer(GL_BACK);
     glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_BGRA,
                  GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
     argb.resize(rows.size());
@@ -842,6 +951,7 @@ bool GlDevice::ReadBackBuffer(std::vector<uint32_t>& argb, uint32_t& width, uint
 void GlDevice::DoClear(uint32_t flags, Color color, float z, const Viewport& area) {
     Impl& impl = *m_Impl;
     impl.Flush();
+    impl.presented = false;
     impl.rasterValid = false;  // the clear changes masks, scissor and viewport
     impl.gl.BindFramebuffer(impl.fbo);
     impl.SetViewport(area, false);
@@ -861,6 +971,7 @@ void GlDevice::DoClear(uint32_t flags, Color color, float z, const Viewport& are
 }
 
 void GlDevice::DoDraw(const DrawCall& call) {
+    m_Impl->presented = false;
     m_Impl->Draw(State(), call);
 }
 
@@ -874,6 +985,18 @@ void GlDevice::OnResourceDestroyed(Resource* /*resource*/) {
 
 uint64_t GlDevice::GlDrawCount() const {
     return m_Impl->glDraws;
+}
+
+bool GlDevice::DrawsIntoWindow() const {
+    return m_Impl->fbo == 0;
+}
+
+void GlDevice::SetDrawIntoWindow(bool on) {
+    Impl& impl = *m_Impl;
+    impl.Flush();
+    impl.drawIntoWindow = on;
+    impl.ChooseTarget();
+    impl.presented = false;
 }
 
 void GlDevice::SetDrawBatching(bool on) {

@@ -1,8 +1,11 @@
 #pragma once
-// The device on OpenGL 3.3 core (SDL2 context, libepoxy). The back buffer is an offscreen
-// framebuffer of the present parameters' size; Present scales it into the window's real
-// drawable (keeping its aspect, whatever size the window manager gave) and swaps, without
-// waiting for the vertical sync when the interval is Immediate. Shader programs emulate the
+// The device on OpenGL 3.3 core (SDL2 context, libepoxy). While the window's real drawable is
+// the present parameters' size (and its pixels are the back buffer's kind) the frame is drawn
+// straight into the window's own back buffer and Present only swaps; otherwise the back buffer
+// is an offscreen framebuffer of that size, which Present scales into the window (keeping its
+// aspect, whatever size the window manager gave) before swapping. The window's size is asked
+// of GLX again only after an event of the window. Present does not wait for the vertical sync
+// when the interval is Immediate. Shader programs emulate the
 // fixed-function pipeline the game uses, one variant per combination of the states that change
 // what is computed (gl_shaders.h). Consecutive draws that differ only in their world matrix,
 // texture matrix and material are queued and drawn as one instanced draw, in their order; the
@@ -56,9 +59,13 @@ public:
     // with the back buffer scaled into it).
     static std::unique_ptr<GlDevice> Create(void* sdlWindow, const PresentParameters& params,
                                             std::string* error = nullptr);
-    // A device on a hidden window of its own, for tests, tools and benchmarks.
+    // A device on a hidden window of its own, for tests, tools and benchmarks; it always
+    // draws into an offscreen framebuffer.
     static std::unique_ptr<GlDevice> CreateOffscreen(uint32_t width, uint32_t height,
                                                      std::string* error = nullptr);
+    // Asks SDL for windows whose pixels are the back buffer's kind: no alpha (X8R8G8B8, so
+    // destination alpha reads 1) and a 24-bit depth buffer. Call before creating the window.
+    static void ChooseWindowPixelFormat();
     ~GlDevice() override;
 
     Result TestCooperativeLevel() override { return Result::Ok; }
@@ -73,6 +80,11 @@ public:
     void SetDrawBatching(bool on);
     // GL draw calls made since the device was created (a batch counts once).
     uint64_t GlDrawCount() const;
+    // True while frames are drawn straight into the window (no offscreen copy at Present).
+    bool DrawsIntoWindow() const;
+    // On by default; off, every frame goes through the offscreen framebuffer and its copy
+    // (to compare pictures against). Takes effect now, the back buffer's content undefined.
+    void SetDrawIntoWindow(bool on);
 
 protected:
     Result DoReset(const PresentParameters& params) override;
@@ -83,6 +95,8 @@ protected:
 private:
     struct Impl;
     GlDevice();
+    static std::unique_ptr<GlDevice> Open(void* sdlWindow, const PresentParameters& params,
+                                          bool offscreen, std::string* error);
     std::unique_ptr<Impl> m_Impl;
 };
 

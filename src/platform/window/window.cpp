@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/gfx/gl_device.h"
 #include "platform/os/message_box.h"
 
 namespace platform {
@@ -27,6 +28,8 @@ bool Window::Create(const std::string& title, int width, int height) {
         return false;
     }
     m_OwnsSdlVideo = true;
+    // The device draws into the window when it can: its pixels have to be the back buffer's.
+    gfx::GlDevice::ChooseWindowPixelFormat();
     SDL_Window* window =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                          height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
