@@ -2,7 +2,7 @@
 # everything up and runs every test.
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test soak bench fuzz install format clean
+.PHONY: all deps build run test soak bench bench-menus fuzz install format clean
 
 all: build
 
@@ -29,6 +29,11 @@ soak: deps
 
 bench: build
 	scripts/with-display scripts/run-benchmarks
+
+# The main menu's frame rate beside Debian's briquolo (apt-get install briquolo) on one virtual
+# X server of 1024 x 768.
+bench-menus: build
+	scripts/bench-menus
 
 fuzz:
 	scripts/install-deps --fuzz
