@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/gfx/gl_draw_shortcut.h"
 #include "platform/gfx/gl_draw_state.h"
 #include "platform/gfx/gl_drawable_size.h"
 #include "platform/gfx/gl_program.h"
@@ -42,6 +43,8 @@ struct GlBufferResource final : BackendResource {
 struct GlTextureResource final : BackendResource {
     GLuint name = 0;
     std::shared_ptr<bool> contextAlive;
+    // Every texel of the top level as uploaded has full alpha.
+    bool opaque = false;
     ~GlTextureResource() override {
         if (name != 0 && *contextAlive) glDeleteTextures(1, &name);
     }
@@ -242,6 +245,9 @@ struct GlDevice::Impl {
     } batch;
     bool batching = true;
     uint64_t glDraws = 0;
+    // Screen draws go with a cheaper state of the same pixels (gl_draw_shortcut.h).
+    bool shortcuts = true;
+    DeviceState shortcutState;
 
     ~Impl() {
         if (watchingWindow) SDL_DelEventWatch(WatchWindowEvents, this);
@@ -468,9 +474,35 @@ struct GlDevice::Impl {
         // X8R8G8B8 has no alpha: it reads as 1.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A,
                         texture->GetFormat() == Format::X8R8G8B8 ? GL_ONE : GL_ALPHA);
+        gpu->opaque = TopLevelOpaque(*texture);
         texture->backendRevision = texture->Revision();
         // The GL copy is the texture now; a lock reads it back.
         texture->DropLevelData();
+    }
+
+    static bool TopLevelOpaque(const Texture& texture) {
+        const std::vector<uint8_t>& texels = texture.LevelData(0);
+        switch (texture.GetFormat()) {
+            case Format::X8R8G8B8:
+                return true;
+            case Format::A8R8G8B8:
+                for (size_t i = 3; i < texels.size(); i += 4)
+                    if (texels[i] != 0xFF) return false;
+                return true;
+            case Format::A4R4G4B4:
+                for (size_t i = 1; i < texels.size(); i += 2)
+                    if ((texels[i] & 0xF0) != 0xF0) return false;
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    // Whether the texture's GL copy is current and all of full alpha.
+    static bool UploadedOpaque(const Texture* texture) {
+        if (texture == nullptr || texture->backendRevision != texture->Revision()) return false;
+        const auto* gpu = dynamic_cast<const GlTextureResource*>(texture->backend.get());
+        return gpu != nullptr && gpu->opaque;
     }
 
     void ApplySampler(const std::array<uint32_t, kSamplerStateCount>& s) {
@@ -971,8 +1003,16 @@ void GlDevice::DoClear(uint32_t flags, Color color, float z, const Viewport& are
 }
 
 void GlDevice::DoDraw(const DrawCall& call) {
-    m_Impl->presented = false;
-    m_Impl->Draw(State(), call);
+    Impl& impl = *m_Impl;
+    impl.presented = false;
+    const DeviceState& state = State();
+    if (impl.shortcuts &&
+        gl::CheaperScreenDraw(state, call, Impl::UploadedOpaque(state.textures[0]),
+                              impl.shortcutState)) {
+        impl.Draw(impl.shortcutState, call);
+        return;
+    }
+    impl.Draw(state, call);
 }
 
 void GlDevice::OnResourceDestroyed(Resource* /*resource*/) {
@@ -997,6 +1037,11 @@ void GlDevice::SetDrawIntoWindow(bool on) {
     impl.drawIntoWindow = on;
     impl.ChooseTarget();
     impl.presented = false;
+}
+
+void GlDevice::SetDrawShortcuts(bool on) {
+    m_Impl->Flush();
+    m_Impl->shortcuts = on;
 }
 
 void GlDevice::SetDrawBatching(bool on) {

@@ -304,5 +304,47 @@ TEST_F(GlBasics, RotatedTintedSprite) {
     EXPECT_EQ(device->GetRenderState(RenderState::AlphaBlendEnable), 0u);
 }
 
+// Sprites drawn with the device's cheaper states of the same pixels and with their own: not one
+// pixel differs, whether a sprite is opaque or translucent, on the pixel grid or off it.
+TEST_F(GlBasics, SpritesDrawTheSamePixelsWithTheDrawShortcuts) {
+    const auto gradient = MakeImage(64, 48, [](uint32_t x, uint32_t y) {
+        return 0xFF000000u | (x * 4) << 16 | (y * 5) << 8 | ((x ^ y) * 3 & 0xFF);
+    });
+    const auto spotted = MakeImage(32, 32, [](uint32_t x, uint32_t y) {
+        return (x + y) % 5 == 0 ? 0xFF000000u : 0xC0FFC040u;  // black is keyed out
+    });
+    auto opaque = CreateTextureFromImage(*device, gradient, ColorKey::None);
+    auto keyed = CreateTextureFromImage(*device, spotted, ColorKey::OpaqueBlack);
+    ASSERT_TRUE(opaque && keyed);
+    auto draw = [&] {
+        device->Clear(ClearFlags::Target, 0xFF203040, 1.0f, 0);
+        device->BeginScene();
+        Sprite sprite(*device);
+        sprite.Begin();
+        const math::Vec2 one{1, 1}, grown{1.5f, 1.25f};
+        const math::Vec2 places[] = {{0, 0}, {100, 10}, {30.5f, 120}, {150, 150.25f}};
+        sprite.Draw(opaque.get(), nullptr, &one, nullptr, 0, &places[0], 0xFFFFFFFF);
+        sprite.Draw(opaque.get(), nullptr, &grown, nullptr, 0, &places[1], 0xFFFFFFFF);
+        sprite.Draw(opaque.get(), nullptr, &one, nullptr, 0, &places[2], 0xFFFFFFFF);
+        sprite.Draw(keyed.get(), nullptr, &one, nullptr, 0, &places[3], 0xFFFFFFFF);
+        sprite.Draw(opaque.get(), nullptr, &one, nullptr, 0, &places[3], 0x80FF8040);
+        sprite.End();
+        device->EndScene();
+    };
+    draw();  // the textures go to GL
+    draw();
+    Capture("sprite_shortcuts");
+    const std::vector<uint32_t> cheaper = frame;
+    device->SetDrawShortcuts(false);
+    draw();
+    Capture("sprite_no_shortcuts");
+    ASSERT_EQ(frame.size(), cheaper.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < frame.size(); ++i)
+        differing += (frame[i] & 0xFFFFFF) != (cheaper[i] & 0xFFFFFF);
+    EXPECT_EQ(differing, 0u);
+    EXPECT_PIXEL_NEAR(At(10, 11), 40, 55, 3, 0);  // the gradient's texel (10, 11)
+}
+
 }  // namespace
 }  // namespace gfxtest

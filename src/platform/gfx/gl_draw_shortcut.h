@@ -1,0 +1,23 @@
+#pragma once
+// Screen-space draws (the sprite's, the menus') that a software renderer can draw for less with
+// exactly the same pixels: a blend that cannot change anything and texels filtered where they
+// already lie on the pixel centres.
+//
+// - Blending SRCALPHA / INVSRCALPHA of a fragment whose alpha is 1 gives the fragment itself,
+//   and an alpha test that 255 passes keeps every fragment: with an opaque texture (every texel
+//   of full alpha, no border to sample) and vertex colours of full alpha both are switched off.
+// - Linear filtering that samples at texel centres gives the texel: where every triangle maps
+//   texels one to one onto pixels, texel centres on pixel centres, with no mip levels and no
+//   texture transform, the filter is point sampling.
+
+#include "platform/gfx/device.h"
+
+namespace gfx::gl {
+
+// The state to draw `call` with in place of `state`, when a cheaper one gives the same pixels;
+// false (and `cheaper` untouched) otherwise. `textureOpaque`: every texel of the bound
+// texture's top level has full alpha.
+bool CheaperScreenDraw(const DeviceState& state, const DrawCall& call, bool textureOpaque,
+                       DeviceState& cheaper);
+
+}  // namespace gfx::gl

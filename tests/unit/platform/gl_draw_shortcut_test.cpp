@@ -1,0 +1,182 @@
+// Which screen draws the GL device draws with cheaper states of the same pixels: a blend of
+// fragments of full alpha, and linear filtering at texel centres.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/gfx/gl_draw_shortcut.h"
+#include "platform/gfx/recording_device.h"
+
+namespace {
+
+using namespace gfx;
+
+PresentParameters Params() {
+    PresentParameters p;
+    p.BackBufferWidth = 256;
+    p.BackBufferHeight = 256;
+    p.BackBufferFormat = Format::X8R8G8B8;
+    return p;
+}
+
+struct SpriteVertex {
+    float x, y, z, rhw;
+    Color color;
+    float u, v;
+};
+constexpr uint32_t kSpriteFvf = Fvf::XyzRhw | Fvf::Diffuse | Fvf::Tex1;
+
+// A quad of the texture as the sprite makes it: scaled, moved, shifted by half a pixel.
+std::vector<SpriteVertex> Quad(float x, float y, float scale, Color color, float size = 64) {
+    const float w = size * scale, h = size * scale;
+    auto at = [&](float px, float py, float u, float v) {
+        return SpriteVertex{x + px - 0.5f, y + py - 0.5f, 0, 1, color, u, v};
+    };
+    return {at(0, 0, 0, 0), at(w, 0, 1, 0), at(0, h, 0, 1),
+            at(0, h, 0, 1), at(w, 0, 1, 0), at(w, h, 1, 1)};
+}
+
+class DrawShortcut : public ::testing::Test {
+protected:
+    void SetUp() override {
+        texture = device.CreateTexture(64, 64, 1, 0, Format::A8R8G8B8, Pool::Managed);
+        ASSERT_NE(texture, nullptr);
+        // The sprite's states.
+        device.SetRenderState(RenderState::AlphaBlendEnable, 1);
+        device.SetRenderState(RenderState::SrcBlend, Blend::SrcAlpha);
+        device.SetRenderState(RenderState::DestBlend, Blend::InvSrcAlpha);
+        device.SetRenderState(RenderState::AlphaTestEnable, 1);
+        device.SetRenderState(RenderState::AlphaFunc, Cmp::Greater);
+        device.SetRenderState(RenderState::AlphaRef, 0);
+        device.SetTextureStageState(0, TextureStageState::ColorOp, TextureOp::Modulate);
+        device.SetTextureStageState(0, TextureStageState::ColorArg1, TextureArg::Texture);
+        device.SetTextureStageState(0, TextureStageState::ColorArg2, TextureArg::Diffuse);
+        device.SetTextureStageState(0, TextureStageState::AlphaOp, TextureOp::Modulate);
+        device.SetTextureStageState(0, TextureStageState::AlphaArg1, TextureArg::Texture);
+        device.SetTextureStageState(0, TextureStageState::AlphaArg2, TextureArg::Diffuse);
+        device.SetSamplerState(0, SamplerState::MinFilter, TextureFilter::Linear);
+        device.SetSamplerState(0, SamplerState::MagFilter, TextureFilter::Linear);
+        device.SetSamplerState(0, SamplerState::MipFilter, TextureFilter::None);
+        device.SetSamplerState(0, SamplerState::AddressU, TextureAddress::Clamp);
+        device.SetSamplerState(0, SamplerState::AddressV, TextureAddress::Clamp);
+        device.SetTexture(0, texture.get());
+    }
+
+    struct Outcome {
+        bool shortcut;
+        bool blends;
+        bool alphaTests;
+        bool pointSampled;
+    };
+    Outcome Try(const std::vector<SpriteVertex>& vertices, bool textureOpaque,
+                uint32_t fvf = kSpriteFvf) {
+        DrawCall call;
+        call.type = PrimitiveType::TriangleList;
+        call.primitiveCount = static_cast<uint32_t>(vertices.size() / 3);
+        call.fvf = fvf;
+        call.stride = sizeof(SpriteVertex);
+        call.vertices = reinterpret_cast<const uint8_t*>(vertices.data());
+        call.vertexCount = static_cast<uint32_t>(vertices.size());
+        DeviceState cheaper;
+        const bool taken = gl::CheaperScreenDraw(device.State(), call, textureOpaque, cheaper);
+        const DeviceState& s = taken ? cheaper : device.State();
+        return {taken, s.IsOn(RenderState::AlphaBlendEnable), s.IsOn(RenderState::AlphaTestEnable),
+                s.Get(0, SamplerState::MinFilter) == uint32_t(TextureFilter::Point) &&
+                    s.Get(0, SamplerState::MagFilter) == uint32_t(TextureFilter::Point)};
+    }
+
+    RecordingDevice device{Params()};
+    std::unique_ptr<Texture> texture;
+};
+
+TEST_F(DrawShortcut, AnOpaqueQuadOnThePixelGridIsNeitherBlendedNorFiltered) {
+    const Outcome o = Try(Quad(10, 20, 1.0f, 0xFFFFFFFF), true);
+    EXPECT_TRUE(o.shortcut);
+    EXPECT_FALSE(o.blends);
+    EXPECT_FALSE(o.alphaTests);
+    EXPECT_TRUE(o.pointSampled);
+}
+
+TEST_F(DrawShortcut, EachReasonKeepsItsOwnState) {
+    struct Case {
+        const char* name;
+        std::vector<SpriteVertex> quad;
+        bool textureOpaque;
+        bool blends;
+        bool pointSampled;
+    };
+    const Case cases[] = {
+        {"translucent texture", Quad(10, 20, 1.0f, 0xFFFFFFFF), false, true, true},
+        {"translucent colour", Quad(10, 20, 1.0f, 0x80FFFFFF), true, true, true},
+        {"between pixels", Quad(10.5f, 20, 1.0f, 0xFFFFFFFF), true, false, false},
+        {"scaled", Quad(10, 20, 1.5f, 0xFFFFFFFF), true, false, false},
+        {"both", Quad(10.25f, 20, 0.95f, 0x40FFFFFF), false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome o = Try(c.quad, c.textureOpaque);
+        EXPECT_EQ(o.shortcut, !c.blends || c.pointSampled);
+        EXPECT_EQ(o.blends, c.blends);
+        EXPECT_EQ(o.alphaTests, c.blends);
+        EXPECT_EQ(o.pointSampled, c.pointSampled);
+    }
+}
+
+TEST_F(DrawShortcut, StatesThatWouldShowTheDifferenceKeepTheDrawAsItIs) {
+    struct Case {
+        const char* name;
+        void (*set)(Device&);
+    };
+    const Case cases[] = {
+        {"an alpha test that 255 fails, mip levels",
+         [](Device& d) {
+             d.SetRenderState(RenderState::AlphaFunc, Cmp::Equal);
+             d.SetRenderState(RenderState::AlphaRef, 128);
+             d.SetSamplerState(0, SamplerState::MipFilter, TextureFilter::Linear);
+         }},
+        {"another blend, point sampling already",
+         [](Device& d) {
+             d.SetRenderState(RenderState::DestBlend, Blend::One);
+             d.SetSamplerState(0, SamplerState::MagFilter, TextureFilter::Point);
+         }},
+        {"a border colour",
+         [](Device& d) {
+             d.SetSamplerState(0, SamplerState::AddressU, TextureAddress::Border);
+             d.SetSamplerState(0, SamplerState::MipFilter, TextureFilter::Linear);
+         }},
+        {"the texture factor's alpha with mip levels",
+         [](Device& d) {
+             d.SetTextureStageState(0, TextureStageState::AlphaArg2, TextureArg::TFactor);
+             d.SetSamplerState(0, SamplerState::MipFilter, TextureFilter::Point);
+         }},
+        {"a texture transform with anisotropy",
+         [](Device& d) {
+             d.SetTextureStageState(0, TextureStageState::AlphaOp, TextureOp::SelectArg2);
+             d.SetTextureStageState(0, TextureStageState::AlphaArg2, TextureArg::Specular);
+             d.SetTextureStageState(0, TextureStageState::TextureTransformFlags,
+                                    TextureTransformFlags::Count2);
+             d.SetSamplerState(0, SamplerState::MinFilter, TextureFilter::Anisotropic);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.set(device);
+        EXPECT_FALSE(Try(Quad(10, 20, 1.0f, 0xFFFFFFFF), true).shortcut);
+    }
+}
+
+TEST_F(DrawShortcut, OnlyScreenTrianglesQualify) {
+    // The same bytes read as transformed vertices.
+    EXPECT_FALSE(
+        Try(Quad(10, 20, 1.0f, 0xFFFFFFFF), true, Fvf::Xyz | Fvf::Normal | Fvf::Tex1).shortcut);
+    // A quad whose far corner leaves the grid.
+    auto bent = Quad(10, 20, 1.0f, 0xFFFFFFFF);
+    bent[5].u = 0.9f;
+    const Outcome o = Try(bent, false);
+    EXPECT_FALSE(o.shortcut);
+}
+
+}  // namespace
