@@ -361,6 +361,45 @@ TEST_F(RecordingDeviceTest, MissingOrBrokenTextureFilesGiveMessages) {
     EXPECT_FALSE(image::DecodeImage(text, img, error));
 }
 
+// The recording device draws no texels: a picture from a file holds none until a lock, which
+// reads the file again, keyed and with its mip chain; what a lock writes stays.
+TEST_F(RecordingDeviceTest, FileTextureHoldsNoTexelsUntilALockReadsTheFileAgain) {
+    image::Image img;
+    img.width = 4;
+    img.height = 2;
+    img.rgba.assign(4 * 2 * 4, 0);
+    for (size_t i = 0; i < 8; ++i) {
+        img.rgba[i * 4 + 3] = 255;         // opaque black everywhere...
+        if (i % 2) img.rgba[i * 4] = 200;  // ...except every second texel, red
+    }
+    const std::string file = std::string(ZL_TEST_OUTPUT_DIR) + "/recording_keyed_red.png";
+    std::string error;
+    ASSERT_TRUE(image::WritePng(file, img, error)) << error;
+    ImageInfo info;
+    auto texture = CreateTextureFromFile(device, file, ColorKey::OpaqueBlack, &info);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(info.Width, 4u);
+    EXPECT_FALSE(texture->HoldsLevelData());
+    EXPECT_TRUE(texture->LevelData(0).empty());
+
+    LockedRect locked;
+    ASSERT_TRUE(Succeeded(texture->LockRect(1, locked)));
+    uint32_t averaged = 0;
+    std::memcpy(&averaged, locked.pBits, 4);
+    EXPECT_EQ(averaged, MakeArgb(128, 100, 0, 0)) << "level 1 from the keyed top level";
+    texture->UnlockRect(1);
+    EXPECT_TRUE(texture->HoldsLevelData());
+    ASSERT_TRUE(Succeeded(texture->LockRect(0, locked)));
+    auto* texels = static_cast<uint32_t*>(locked.pBits);
+    EXPECT_EQ(texels[0], 0x00000000u);
+    EXPECT_EQ(texels[1], 0xFFC80000u);
+    texels[0] = 0xFF00FF00;
+    texture->UnlockRect(0);
+    ASSERT_TRUE(Succeeded(texture->LockRect(0, locked)));
+    EXPECT_EQ(static_cast<uint32_t*>(locked.pBits)[0], 0xFF00FF00u) << "not read again";
+    texture->UnlockRect(0);
+}
+
 TEST_F(RecordingDeviceTest, PngRoundTrip) {
     image::Image img;
     img.width = 3;
