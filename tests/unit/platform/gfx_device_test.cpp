@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <span>
 
 #include "platform/gfx/device_mesh.h"
 #include "platform/gfx/recording_device.h"
@@ -317,6 +318,36 @@ TEST_F(RecordingDeviceTest, MeshSubsetsAreContiguousRangesOfTheirFaces) {
                                  {}, Pool::Managed, &error),
               nullptr);
     EXPECT_NE(error.find("beyond"), std::string::npos);
+}
+
+// A mesh whose vertices its owner keeps holds none itself until a draw or a lock copies them
+// again; the draw reads the owner's vertices.
+TEST_F(RecordingDeviceTest, MeshVerticesKeptOnlyInTheSourceReturnWhenDrawnOrLocked) {
+    const V verts[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    const std::span<const uint8_t> source(reinterpret_cast<const uint8_t*>(verts), sizeof verts);
+    const uint32_t idx[3] = {0, 1, 2};
+    for (const bool drawFirst : {true, false}) {
+        SCOPED_TRACE(drawFirst ? "drawn" : "locked");
+        auto mesh = DeviceMesh::Create(device, Fvf::Xyz, source, idx, {}, Pool::Default);
+        ASSERT_NE(mesh, nullptr);
+        mesh->KeepVerticesOnlyIn(source);
+        EXPECT_FALSE(mesh->Vertices().HoldsData());
+        EXPECT_EQ(mesh->Vertices().Size(), sizeof verts);
+        if (drawFirst) {
+            device.ClearRecording();
+            device.BeginScene();
+            mesh->DrawSubset(0);
+            device.EndScene();
+            ASSERT_EQ(device.Draws().size(), 1u);
+            EXPECT_EQ(device.Draws()[0].vertices,
+                      std::vector<uint8_t>(source.begin(), source.end()));
+        }
+        void* bytes = nullptr;
+        ASSERT_TRUE(Succeeded(mesh->Vertices().Lock(0, 0, &bytes)));
+        EXPECT_EQ(std::memcmp(bytes, verts, sizeof verts), 0);
+        mesh->Vertices().Unlock();
+        EXPECT_TRUE(mesh->Vertices().HoldsData());
+    }
 }
 
 TEST_F(RecordingDeviceTest, TextureFromImageKeysBlackAndBuildsTheMipChain) {
