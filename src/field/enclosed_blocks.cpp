@@ -59,11 +59,14 @@ bool EnclosedBlocks::DrawsStaticallyInItsCell(const CBlock& b) {
 
 void EnclosedBlocks::Find(const CList<CBlock>& blocks) {
     m_Opaque.fill(0);
+    m_Occupants.fill(0);
     m_Candidates.clear();
     bool any = false;
     for (const auto* node = blocks.head; node != nullptr; node = node->next) {
         const CBlock& b = *node->element;
         const int i = CellIndex(b);
+        if (i >= 0 && m_Occupants[static_cast<std::size_t>(i)] < 2)
+            ++m_Occupants[static_cast<std::size_t>(i)];
         if (i >= 0 && IsOpaqueBrickAtRest(b)) {
             m_Opaque[static_cast<std::size_t>(i) / 64] |= uint64_t{1} << (i % 64);
             any = true;
@@ -72,8 +75,22 @@ void EnclosedBlocks::Find(const CList<CBlock>& blocks) {
     }
     m_Buried.assign(m_Candidates.size(), 0);
     if (!any) return;
-    for (std::size_t place = 0; place < m_Candidates.size(); ++place)
-        m_Buried[place] = m_Candidates[place] >= 0 && Buried(m_Candidates[place]) ? 1 : 0;
+    // A buried block that is alone in its cell closes the cell as a brick would: no line of
+    // sight enters it, so the blocks around it may be buried in turn.
+    for (bool more = true; more;) {
+        more = false;
+        for (std::size_t place = 0; place < m_Candidates.size(); ++place) {
+            const int cell = m_Candidates[place];
+            if (cell < 0 || m_Buried[place] != 0 || !Buried(cell)) continue;
+            m_Buried[place] = 1;
+            const auto word = static_cast<std::size_t>(cell) / 64;
+            const uint64_t bit = uint64_t{1} << (cell % 64);
+            if ((m_Opaque[word] & bit) == 0 && m_Occupants[static_cast<std::size_t>(cell)] == 1) {
+                m_Opaque[word] |= bit;
+                more = true;
+            }
+        }
+    }
 }
 
 bool EnclosedBlocks::Opaque(int column, int row, int layer) const {

@@ -40,6 +40,7 @@ private:
     static constexpr int kSize = 20;
     static constexpr int kDepth = 2;
     std::array<uint64_t, (kSize * kSize * kSize + 63) / 64> m_Opaque{};
+    std::array<uint8_t, kSize * kSize * kSize> m_Occupants{};  // blocks whose cell it is (0..2)
     std::vector<int32_t> m_Candidates;  // per place in the list: the cell, -1 when it may show
     std::vector<uint8_t> m_Buried;      // per place in the list
 };
