@@ -128,6 +128,14 @@ uint32_t SceneCount(const Matrix& S) {
     return count;
 }
 
+// Where the eye is, in the coordinates the blocks are placed in (before the scene rotation).
+std::optional<math::Vec3> EyeInField(const gfx::Device& device, const Matrix& S) {
+    const Matrix toView = S * device.GetTransform(gfx::TransformType::View);
+    Matrix fromView;
+    if (math::MatrixInverse(&fromView, nullptr, &toView) == nullptr) return std::nullopt;
+    return math::Vec3{fromView._41, fromView._42, fromView._43};
+}
+
 // Ids 0..99 in load order: blocks and panels interleaved as the kinds were added.
 struct MeshRun {
     int firstId;
@@ -256,7 +264,10 @@ void CBlockField::Render(float dt) {
     const PassMaterials materials;
 
     // 4. Every block in list order.
-    if (s_DrawShortcuts) m_Enclosed.Find(m_Blocks);
+    if (s_DrawShortcuts) {
+        m_Enclosed.Find(m_Blocks);
+        if (const auto eye = EyeInField(*device, S)) m_Enclosed.FindHiddenFrom(*eye);
+    }
     const uint32_t scene = SceneCount(S);
     const CBlock* skippedLast = nullptr;
     TextureCache cache;
@@ -265,7 +276,7 @@ void CBlockField::Render(float dt) {
     for (bool more = m_Blocks.First(); more; more = m_Blocks.Next(), ++place) {
         CBlock& b = *m_Blocks.Current();
         skippedLast = nullptr;
-        if (s_DrawShortcuts && m_Enclosed.IsEnclosed(place)) {
+        if (s_DrawShortcuts && m_Enclosed.IsHidden(place)) {
             skippedLast = &b;
             continue;
         }
