@@ -1,7 +1,8 @@
 #pragma once
 // Which blocks of a field cannot be seen from anywhere: a single-cell block at rest with opaque
 // bricks at rest in the two cells beyond each of its six faces. The drawing skips them; the
-// picture stays the same because every line of sight to such a block ends on a brick first.
+// picture stays the same because every line of sight to such a block ends on a brick first
+// (while the camera's near plane cuts none of those bricks open: the drawing checks that).
 // One brick on each side is not enough: the bevels of four bricks meeting along an edge leave a
 // narrow channel, and a view along it reaches one brick deep.
 //
@@ -25,6 +26,11 @@ public:
     // change).
     bool IsEnclosed(std::size_t place) const {
         return place < m_Buried.size() && m_Buried[place] != 0;
+    }
+    // The block at this place in the list draws statically in its whole cell of the grid, so
+    // leaving it out changes nothing but the picture (valid until the blocks change).
+    bool DrawsStatically(std::size_t place) const {
+        return place < m_Candidates.size() && m_Candidates[place] >= 0;
     }
 
     // A brick that fills its cell with an opaque body and stands at its cell's centre.
