@@ -2,14 +2,6 @@
 
 #include <cmath>
 
-namespace {
-
-// World units: far more than the rounding of any coordinate of the field, far less than a
-// pixel's worth of a block.
-constexpr float kMargin = 0.05f;
-
-}  // namespace
-
 ViewFrustum::ViewFrustum(const math::Matrix& m) {
     // Column j of the matrix gives clip coordinate j of a point; each bound of clip space is a
     // sum or difference of two columns.
@@ -33,19 +25,6 @@ ViewFrustum::ViewFrustum(const math::Matrix& m) {
     }
 }
 
-bool ViewFrustum::SphereInside(const math::Vec3& centre, float radius) const {
-    for (const Plane& p : m_Planes) {
-        if (!(p.a * centre.x + p.b * centre.y + p.c * centre.z + p.d >= radius + kMargin))
-            return false;
-    }
-    return true;
-}
-
-bool ViewFrustum::SphereBeyondNearPlane(const math::Vec3& centre, float radius) const {
-    const Plane& p = m_Planes[kNear];
-    return p.a * centre.x + p.b * centre.y + p.c * centre.z + p.d >= radius + kMargin;
-}
-
 bool ViewFrustum::BoxOutside(const BoundingBox& box, const math::Matrix& world) const {
     const math::Vec3& c = box.centre;
     const math::Vec3 centre{c.x * world._11 + c.y * world._21 + c.z * world._31 + world._41,
@@ -57,8 +36,7 @@ bool ViewFrustum::BoxOutside(const BoundingBox& box, const math::Matrix& world) 
             box.halfSize.x * std::abs(p.a * world._11 + p.b * world._12 + p.c * world._13) +
             box.halfSize.y * std::abs(p.a * world._21 + p.b * world._22 + p.c * world._23) +
             box.halfSize.z * std::abs(p.a * world._31 + p.b * world._32 + p.c * world._33);
-        if (p.a * centre.x + p.b * centre.y + p.c * centre.z + p.d < -(reach + kMargin))
-            return true;
+        if (p.Distance(centre) < -(reach + kMargin)) return true;
     }
     return false;
 }
