@@ -9,6 +9,7 @@
 #include "field/block_field.h"
 #include "field/block_style.h"
 #include "field/device_material.h"
+#include "field/field.h"
 #include "field/scene_models.h"
 #include "framework/font.h"
 #include "game/game_app.h"
@@ -166,6 +167,14 @@ uint32_t SceneCount(const Matrix& S) {
     return count;
 }
 
+// Where the eye is, in the coordinates the blocks are placed in (before the scene rotation).
+std::optional<math::Vec3> EyeInField(const gfx::Device& device, const Matrix& S) {
+    const Matrix toView = S * device.GetTransform(gfx::TransformType::View);
+    Matrix fromView;
+    if (math::MatrixInverse(&fromView, nullptr, &toView) == nullptr) return std::nullopt;
+    return math::Vec3{fromView._41, fromView._42, fromView._43};
+}
+
 // Ids 0..99 in load order: blocks and panels interleaved as the kinds were added.
 struct MeshRun {
     int firstId;
@@ -217,10 +226,9 @@ bool CBlockField::LoadMeshes() {
                 std::sqrt(corner.x * corner.x + corner.y * corner.y + corner.z * corner.z));
         }
     }
-    // A ray to a buried block meets a brick within two cells of it: those bricks lie within
-    // this distance of the block's cell centre.
-    const float brickReach = std::max(m_MeshReach[0], m_MeshReach[10]);
-    m_EnclosureReach = 2.0f * std::sqrt(12.0f * 12.0f + 6.0f * 6.0f + 6.0f * 6.0f) + brickReach;
+    // What a closed cell holds reaches this far from its centre: the brick, or the cell.
+    m_ClosedCellReach = std::max(
+        {m_MeshReach[0], m_MeshReach[10], std::sqrt(6.0f * 6.0f + 3.0f * 3.0f + 3.0f * 3.0f)});
     return loaded;
 }
 
@@ -234,10 +242,7 @@ static bool AnimationAdvances(const CBlock& b) {
 
 bool CBlockField::Unseen(CBlock& b, std::size_t place, const BlockView& view, float dt) {
     if (!m_Enclosed.DrawsStatically(place)) return false;
-    // Buried: hidden as long as the near plane cuts none of the bricks around its cell open.
-    if (m_Enclosed.IsEnclosed(place) &&
-        view.field.SphereBeyondNearPlane(b.m_Position, m_EnclosureReach))
-        return true;
+    if (view.hidingHolds && m_Enclosed.IsHidden(place)) return true;
 
     if (b.m_Passes > BlockPassMatrices::kPasses) return false;
     if (b.m_Kind < 0 || static_cast<std::size_t>(b.m_Kind) >= m_SubsetBoxes.size()) return false;
@@ -269,6 +274,21 @@ bool CBlockField::Unseen(CBlock& b, std::size_t place, const BlockView& view, fl
         if (!view.world.BoxOutside(*boxes[subset], b.m_DrawMatrices.world[p])) return false;
     }
     return true;
+}
+
+bool CBlockField::NearPlaneCutsNoClosedCell(const ViewFrustum& field) const {
+    // Mostly the whole grid lies beyond it; else each closed cell is asked.
+    const math::Vec3 first = g_Field.CellCentre(0.0f, 0.0f, 0.0f);
+    const math::Vec3 last = g_Field.CellCentre(19.0f, 19.0f, 19.0f);
+    const math::Vec3 half{std::abs(last.x - first.x) * 0.5f + m_ClosedCellReach,
+                          std::abs(last.y - first.y) * 0.5f + m_ClosedCellReach,
+                          std::abs(last.z - first.z) * 0.5f + m_ClosedCellReach};
+    if (field.BoxBeyondNearPlane(BoundingBox{(first + last) * 0.5f, half})) return true;
+    return m_Enclosed.EveryClosedCell([&](int column, int row, int layer) {
+        const math::Vec3 centre = g_Field.CellCentre(
+            static_cast<float>(column), static_cast<float>(row), static_cast<float>(layer));
+        return field.SphereBeyondNearPlane(centre, m_ClosedCellReach);
+    });
 }
 
 void CBlockField::AnimateBlockTransform(CBlock* block, int pass, Matrix& out, float dt) {
@@ -355,12 +375,18 @@ void CBlockField::Render(float dt) {
     const PassMaterials materials;
 
     // 4. Every block in list order.
-    if (s_DrawShortcuts) m_Enclosed.Find(m_Blocks);
+    if (s_DrawShortcuts) {
+        m_Enclosed.Find(m_Blocks);
+        if (const auto eye = EyeInField(*device, S)) m_Enclosed.FindHiddenFrom(*eye);
+    }
     const uint32_t scene = SceneCount(S);
     // What the view and projection the blocks are drawn with take in.
     const Matrix viewProjection = device->GetTransform(gfx::TransformType::View) *
                                   device->GetTransform(gfx::TransformType::Projection);
-    const BlockView view{ViewFrustum(viewProjection), ViewFrustum(S * viewProjection), S, scene};
+    BlockView view{ViewFrustum(viewProjection), ViewFrustum(S * viewProjection), S, scene};
+    // The cells that hide the blocks behind them must be drawn whole: where the near plane
+    // cuts one open, no block is left out for being hidden.
+    view.hidingHolds = s_DrawShortcuts && NearPlaneCutsNoClosedCell(view.field);
     m_BlocksDrawn = 0;
     const CBlock* skippedLast = nullptr;
     TextureCache cache;

@@ -166,10 +166,14 @@ private:
         ViewFrustum field;
         math::Matrix rotation;
         uint32_t scene = 0;
+        bool hidingHolds = false;  // the blocks found hidden may be left out
     };
-    // The block at this place draws statically and cannot be seen: buried in bricks that the
-    // near plane does not cut, or with every pass wholly outside the view. The kept matrices
-    // of its passes are brought up to date on the way.
+    // No cell that hides what lies behind it reaches in front of the near plane (in the
+    // field's own space).
+    bool NearPlaneCutsNoClosedCell(const ViewFrustum& field) const;
+    // The block at this place draws statically and cannot be seen: hidden behind closed cells
+    // (while that holds), or with every pass wholly outside the view. The kept matrices of its
+    // passes are brought up to date on the way.
     bool Unseen(CBlock& block, std::size_t place, const BlockView& view, float dt);
 
     EnclosedBlocks m_Enclosed;  // found again on every drawn frame
@@ -177,7 +181,7 @@ private:
     // no subsets: no mesh).
     std::vector<std::vector<std::optional<BoundingBox>>> m_SubsetBoxes;
     std::vector<float> m_MeshReach;  // per mesh id: the sphere about its origin holding them all
-    float m_EnclosureReach = 0.0f;   // from a buried block's centre to the far side of its bricks
+    float m_ClosedCellReach = 0.0f;  // what a closed cell holds lies this near its centre
     BlockHitIndex m_HitIndex;
 };
 

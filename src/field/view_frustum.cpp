@@ -25,6 +25,13 @@ ViewFrustum::ViewFrustum(const math::Matrix& m) {
     }
 }
 
+bool ViewFrustum::BoxBeyondNearPlane(const BoundingBox& box) const {
+    const Plane& p = m_Planes[kNear];
+    const float reach = box.halfSize.x * std::abs(p.a) + box.halfSize.y * std::abs(p.b) +
+                        box.halfSize.z * std::abs(p.c);
+    return p.Distance(box.centre) >= reach + kMargin;
+}
+
 bool ViewFrustum::BoxOutside(const BoundingBox& box, const math::Matrix& world) const {
     const math::Vec3& c = box.centre;
     const math::Vec3 centre{c.x * world._11 + c.y * world._21 + c.z * world._31 + world._41,

@@ -32,6 +32,8 @@ public:
     bool SphereBeyondNearPlane(const math::Vec3& centre, float radius) const {
         return m_Planes[kNear].Distance(centre) >= radius + kMargin;
     }
+    // The whole box (along this space's axes) lies beyond the near plane.
+    bool BoxBeyondNearPlane(const BoundingBox& box) const;
     // The box, placed by an affine world matrix without scaling, lies wholly beyond one of the
     // planes (by a small margin for rounding, so a box touching the edge counts as seen).
     bool BoxOutside(const BoundingBox& box, const math::Matrix& world) const;

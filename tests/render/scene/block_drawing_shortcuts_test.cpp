@@ -238,6 +238,28 @@ TEST_F(BlockDrawingShortcuts, FullLevelWhileFrontBricksGo) {
     });
 }
 
+// The blocks left out depend on where the eye is: the field is turned so its sides, top,
+// bottom and back come into view.
+TEST_F(BlockDrawingShortcuts, FullLevelSeenFromAround) {
+    const struct {
+        const char* name;
+        float yaw, pitch, roll;
+    } views[] = {
+        {"left", -0.7f, 0.2f, 0.0f},
+        {"right_above", 0.6f, 0.5f, 0.0f},
+        {"below_rolled", 0.2f, -0.45f, 0.3f},
+        {"back", 2.8f, 0.15f, 0.0f},
+    };
+    const std::string folder = Save("full", FullLevel());
+    for (const auto& view : views) {
+        ExpectSamePicture(std::string("full_level_") + view.name, folder, 3, [&view](int) {
+            g_SceneYaw = view.yaw;
+            g_ScenePitch = view.pitch;
+            g_SceneRoll = view.roll;
+        });
+    }
+}
+
 // Animated and see-through blocks buried in bricks; bricks around them are taken away midway.
 TEST_F(BlockDrawingShortcuts, SpecialBlocksInASlabOfBricks) {
     ExpectSamePicture("special", Save("special", SpecialLevel()), 10, [](int frame) {
