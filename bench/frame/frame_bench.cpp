@@ -132,6 +132,7 @@ void Report(benchmark::State& state) {
          more = g_GameBlockField.m_Blocks.Next())
         ++blocks;
     state.counters["blocks"] = blocks;
+    state.counters["blocks_drawn"] = g_GameBlockField.m_BlocksDrawn;
 }
 
 void BM_FullLevelFrameRecording(benchmark::State& state) {

@@ -1,5 +1,7 @@
 #include "field/enclosed_blocks.h"
 
+#include <bit>
+
 #include "field/block_style.h"
 #include "field/field.h"
 
@@ -124,6 +126,17 @@ bool EnclosedBlocks::HiddenFrom(int cell, const math::Vec3& eye) const {
                             l + (axis == 2 ? step : 0)))
                     return false;
             }
+        }
+    }
+    return true;
+}
+
+bool EnclosedBlocks::EveryClosedCell(
+    const std::function<bool(int column, int row, int layer)>& test) const {
+    for (std::size_t word = 0; word < m_Opaque.size(); ++word) {
+        for (uint64_t bits = m_Opaque[word]; bits != 0; bits &= bits - 1) {
+            const int i = static_cast<int>(word * 64) + std::countr_zero(bits);
+            if (!test(i / (kSize * kSize), i / kSize % kSize, i % kSize)) return false;
         }
     }
     return true;

@@ -1,7 +1,9 @@
 #pragma once
 // Which blocks of a field cannot be seen from anywhere: a single-cell block at rest with opaque
 // bricks at rest in the two cells beyond each of its six faces. The drawing skips them; the
-// picture stays the same because every line of sight to such a block ends on a brick first.
+// picture stays the same because every line of sight to such a block ends on a brick first
+// (while the camera's near plane cuts none of those bricks open: the drawing checks that with
+// EveryClosedCell).
 // One brick on each side is not enough: the bevels of four bricks meeting along an edge leave a
 // narrow channel, and a view along it reaches one brick deep. A buried block alone in its cell
 // closes that cell for its neighbours as a brick does, since no line of sight reaches it.
@@ -16,6 +18,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "field/block.h"
@@ -30,6 +33,11 @@ public:
     bool IsEnclosed(std::size_t place) const {
         return place < m_Buried.size() && m_Buried[place] != 0;
     }
+    // The block at this place in the list draws statically in its whole cell of the grid, so
+    // leaving it out changes nothing but the picture (valid until the blocks change).
+    bool DrawsStatically(std::size_t place) const {
+        return place < m_Candidates.size() && m_Candidates[place] >= 0;
+    }
 
     // Finds the blocks that cannot be seen from `eye` (in the coordinates of the blocks'
     // positions), after Find: the buried ones, and those with two closed cells beyond each
@@ -42,6 +50,10 @@ public:
         if (m_Hidden.empty()) return IsEnclosed(place);
         return place < m_Hidden.size() && m_Hidden[place] != 0;
     }
+
+    // The test holds for every cell that hides what lies behind it (a brick, or a buried
+    // block alone in its cell), after Find; it stops at the first that fails.
+    bool EveryClosedCell(const std::function<bool(int column, int row, int layer)>& test) const;
 
     // A brick that fills its cell with an opaque body and stands at its cell's centre.
     static bool IsOpaqueBrickAtRest(const CBlock& block);
