@@ -132,6 +132,7 @@ void Report(benchmark::State& state) {
          more = g_GameBlockField.m_Blocks.Next())
         ++blocks;
     state.counters["blocks"] = blocks;
+    state.counters["blocks_drawn"] = g_GameBlockField.m_BlocksDrawn;
 }
 
 void BM_FullLevelFrameRecording(benchmark::State& state) {
@@ -166,6 +167,12 @@ void BM_FullLevelLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_FullLevelLoad)->Unit(benchmark::kMillisecond);
 
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 void BM_FullLevelFrameGl(benchmark::State& state) {
     std::string error;
     auto device = gfx::GlDevice::CreateOffscreen(1024, 768, &error);
@@ -179,6 +186,7 @@ void BM_FullLevelFrameGl(benchmark::State& state) {
         return;
     }
     const uint64_t draws = device->GlDrawCount();
+    const double cpuStart = ProcessCpuMs();
     for (auto _ : state) {
         scene.Frame();
         device->Present();
@@ -187,14 +195,11 @@ void BM_FullLevelFrameGl(benchmark::State& state) {
     Report(state);
     state.counters["gl_draws"] = benchmark::Counter(
         static_cast<double>(device->GlDrawCount() - draws), benchmark::Counter::kAvgIterations);
+    // The renderer's threads too: the work a frame costs, whatever else the machine runs.
+    state.counters["all_threads_cpu_ms"] =
+        (ProcessCpuMs() - cpuStart) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FullLevelFrameGl)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-
-double ProcessCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 // The first level of pack 1..4, with the median and 95th percentile of the frame times.
 void BM_PackLevelFrameGl(benchmark::State& state) {

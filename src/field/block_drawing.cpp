@@ -1,12 +1,15 @@
 // CBlockField::LoadMeshes, CBlockField::Render and CBlockField::AnimateBlockTransform.
 #include "field/block_drawing.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
 #include "field/block_field.h"
 #include "field/block_style.h"
 #include "field/device_material.h"
+#include "field/field.h"
 #include "field/scene_models.h"
 #include "framework/font.h"
 #include "game/game_app.h"
@@ -84,6 +87,42 @@ BlockPassMatrices::Inputs PassInputs(const CBlock& b, uint32_t scene) {
     return in;
 }
 
+// R: the block's own rotation (a spinner's turn about y).
+Matrix BlockRotation(const CBlock& b) {
+    return b.m_Kind == BLOCK_KIND_SPINNER
+               ? YawPitchRoll(0.0f, b.m_Angle, 0.0f)
+               : YawPitchRoll(b.m_Rotation[0], b.m_Rotation[1], b.m_Rotation[2]);
+}
+
+// T . S: the block's place (lifted by its hop) in the turned scene.
+Matrix PlaceInScene(const CBlock& b, const Matrix& S) {
+    return Translation(b.m_Position[0], b.m_Position[1], b.m_Position[2] - b.m_HopHeight) * S;
+}
+
+// The box around the vertices of each subset; none for a subset without vertices.
+std::vector<std::optional<BoundingBox>> SubsetBoxes(const xfile::Mesh& mesh) {
+    std::vector<std::optional<BoundingBox>> boxes;
+    for (const xfile::Subset& subset : mesh.subsets) {
+        const std::size_t first = subset.vertexStart;
+        const std::size_t end =
+            std::min<std::size_t>(first + subset.vertexCount, mesh.vertices.size());
+        if (first >= end) {
+            boxes.emplace_back();
+            continue;
+        }
+        math::Vec3 low{}, high{};
+        for (int axis = 0; axis < 3; ++axis)
+            low[axis] = high[axis] = mesh.vertices[first].position[axis];
+        for (std::size_t v = first; v < end; ++v)
+            for (int axis = 0; axis < 3; ++axis) {
+                low[axis] = std::min(low[axis], mesh.vertices[v].position[axis]);
+                high[axis] = std::max(high[axis], mesh.vertices[v].position[axis]);
+            }
+        boxes.push_back(BoundingBox{(low + high) * 0.5f, (high - low) * 0.5f});
+    }
+    return boxes;
+}
+
 // The world matrix of pass p; of the cases that apply, the later one wins.
 Matrix PassWorld(const CBlock& b, int p, const Matrix& R, const Matrix& A, const Matrix& TS) {
     const bool hitsLeft = b.m_Hits > 0;
@@ -128,6 +167,14 @@ uint32_t SceneCount(const Matrix& S) {
     return count;
 }
 
+// Where the eye is, in the coordinates the blocks are placed in (before the scene rotation).
+std::optional<math::Vec3> EyeInField(const gfx::Device& device, const Matrix& S) {
+    const Matrix toView = S * device.GetTransform(gfx::TransformType::View);
+    Matrix fromView;
+    if (math::MatrixInverse(&fromView, nullptr, &toView) == nullptr) return std::nullopt;
+    return math::Vec3{fromView._41, fromView._42, fromView._43};
+}
+
 // Ids 0..99 in load order: blocks and panels interleaved as the kinds were added.
 struct MeshRun {
     int firstId;
@@ -161,7 +208,28 @@ bool CBlockField::LoadMeshes() {
     for (int id = 0; id < kBlockMeshCount; ++id)
         files.push_back(BlockMeshFile(id));
     // What loaded is drawn all the same; a missing kind draws nothing.
-    return m_Meshes.LoadFiles(files, "Could't load the block meshes");
+    const bool loaded = m_Meshes.LoadFiles(files, "Could't load the block meshes");
+    m_SubsetBoxes.assign(kBlockMeshCount, {});
+    m_MeshReach.assign(kBlockMeshCount, 0.0f);
+    for (int id = 0; id < kBlockMeshCount; ++id) {
+        const CXMesh* mesh = m_Meshes.Find(id);
+        if (mesh == nullptr || !mesh->HasSystemMesh()) continue;
+        const auto i = static_cast<std::size_t>(id);
+        m_SubsetBoxes[i] = SubsetBoxes(*mesh->SystemMesh());
+        for (const auto& box : m_SubsetBoxes[i]) {
+            if (!box) continue;
+            const math::Vec3 corner{std::abs(box->centre.x) + box->halfSize.x,
+                                    std::abs(box->centre.y) + box->halfSize.y,
+                                    std::abs(box->centre.z) + box->halfSize.z};
+            m_MeshReach[i] = std::max(
+                m_MeshReach[i],
+                std::sqrt(corner.x * corner.x + corner.y * corner.y + corner.z * corner.z));
+        }
+    }
+    // What a closed cell holds reaches this far from its centre: the brick, or the cell.
+    m_ClosedCellReach = std::max(
+        {m_MeshReach[0], m_MeshReach[10], std::sqrt(6.0f * 6.0f + 3.0f * 3.0f + 3.0f * 3.0f)});
+    return loaded;
 }
 
 // The pass animation changes the block (the explosive pulse, the wobbler's halves).
@@ -170,6 +238,57 @@ static bool AnimationAdvances(const CBlock& b) {
     return (state == GAME_STATE_PLAYING && IsExplosiveKind(b.m_Kind)) ||
            (state == GAME_STATE_EDITOR && (b.m_Style == 61 || b.m_Style == 62)) ||
            b.m_Style == STYLE_WOBBLER;
+}
+
+bool CBlockField::Unseen(CBlock& b, std::size_t place, const BlockView& view, float dt) {
+    if (!m_Enclosed.DrawsStatically(place)) return false;
+    if (view.hidingHolds && m_Enclosed.IsHidden(place)) return true;
+
+    if (b.m_Passes > BlockPassMatrices::kPasses) return false;
+    if (b.m_Kind < 0 || static_cast<std::size_t>(b.m_Kind) >= m_SubsetBoxes.size()) return false;
+    const auto& boxes = m_SubsetBoxes[static_cast<std::size_t>(b.m_Kind)];
+    if (boxes.empty()) return false;  // no mesh
+    // Most blocks are plainly in view. Every pass of such a block turns its mesh about its
+    // origin, shifts it to its cells' centre and moves it to the block's place, so it lies in
+    // this sphere. (Were that ever not so, the sphere would only send the block on to the
+    // exact test below.)
+    const math::Vec3 centre{b.m_Position[0] + b.m_HalfSize[0] - 6.0f,
+                            b.m_Position[1] - (b.m_HalfSize[1] - 3.0f),
+                            b.m_Position[2] - b.m_HopHeight - (b.m_HalfSize[2] - 3.0f)};
+    if (view.field.SphereInside(centre, m_MeshReach[static_cast<std::size_t>(b.m_Kind)]))
+        return false;
+    for (int p = 0; p < b.m_Passes; ++p) {
+        const auto subset = static_cast<std::size_t>(p);
+        if (subset >= boxes.size() || !boxes[subset]) continue;  // the pass draws nothing
+        // The pass's kept matrix, brought up to date as drawing it would: the animation of
+        // such a block only shifts it to its cells' centre and changes nothing.
+        const BlockPassMatrices::Inputs inputs = PassInputs(b, view.scene);
+        BlockPassMatrices::Inputs& kept = b.m_DrawMatrices.inputs[p];
+        if (!(kept == inputs)) {
+            Matrix A = math::MatrixIdentity();
+            AnimateBlockTransform(&b, p, A, dt);
+            b.m_DrawMatrices.world[p] =
+                PassWorld(b, p, BlockRotation(b), A, PlaceInScene(b, view.rotation));
+            kept = inputs;
+        }
+        if (!view.world.BoxOutside(*boxes[subset], b.m_DrawMatrices.world[p])) return false;
+    }
+    return true;
+}
+
+bool CBlockField::NearPlaneCutsNoClosedCell(const ViewFrustum& field) const {
+    // Mostly the whole grid lies beyond it; else each closed cell is asked.
+    const math::Vec3 first = g_Field.CellCentre(0.0f, 0.0f, 0.0f);
+    const math::Vec3 last = g_Field.CellCentre(19.0f, 19.0f, 19.0f);
+    const math::Vec3 half{std::abs(last.x - first.x) * 0.5f + m_ClosedCellReach,
+                          std::abs(last.y - first.y) * 0.5f + m_ClosedCellReach,
+                          std::abs(last.z - first.z) * 0.5f + m_ClosedCellReach};
+    if (field.BoxBeyondNearPlane(BoundingBox{(first + last) * 0.5f, half})) return true;
+    return m_Enclosed.EveryClosedCell([&](int column, int row, int layer) {
+        const math::Vec3 centre = g_Field.CellCentre(
+            static_cast<float>(column), static_cast<float>(row), static_cast<float>(layer));
+        return field.SphereBeyondNearPlane(centre, m_ClosedCellReach);
+    });
 }
 
 void CBlockField::AnimateBlockTransform(CBlock* block, int pass, Matrix& out, float dt) {
@@ -256,8 +375,19 @@ void CBlockField::Render(float dt) {
     const PassMaterials materials;
 
     // 4. Every block in list order.
-    if (s_DrawShortcuts) m_Enclosed.Find(m_Blocks);
+    if (s_DrawShortcuts) {
+        m_Enclosed.Find(m_Blocks);
+        if (const auto eye = EyeInField(*device, S)) m_Enclosed.FindHiddenFrom(*eye);
+    }
     const uint32_t scene = SceneCount(S);
+    // What the view and projection the blocks are drawn with take in.
+    const Matrix viewProjection = device->GetTransform(gfx::TransformType::View) *
+                                  device->GetTransform(gfx::TransformType::Projection);
+    BlockView view{ViewFrustum(viewProjection), ViewFrustum(S * viewProjection), S, scene};
+    // The cells that hide the blocks behind them must be drawn whole: where the near plane
+    // cuts one open, no block is left out for being hidden.
+    view.hidingHolds = s_DrawShortcuts && NearPlaneCutsNoClosedCell(view.field);
+    m_BlocksDrawn = 0;
     const CBlock* skippedLast = nullptr;
     TextureCache cache;
     Matrix A = math::MatrixIdentity();
@@ -265,13 +395,14 @@ void CBlockField::Render(float dt) {
     for (bool more = m_Blocks.First(); more; more = m_Blocks.Next(), ++place) {
         CBlock& b = *m_Blocks.Current();
         skippedLast = nullptr;
-        if (s_DrawShortcuts && m_Enclosed.IsEnclosed(place)) {
+        if (s_DrawShortcuts && Unseen(b, place, view, dt)) {
             skippedLast = &b;
             continue;
         }
         device->SetMaterial(b.m_Material);
         if ((b.m_Colour >> 24) == 0) continue;  // hidden
         if (b.m_Hits == 0 && b.m_Presence <= 0.0f) continue;
+        ++m_BlocksDrawn;
 
         // R and T . S are built only when a pass needs a new matrix.
         bool built = false;
@@ -279,10 +410,8 @@ void CBlockField::Render(float dt) {
         const auto build = [&] {
             if (built) return;
             built = true;
-            R = b.m_Kind == BLOCK_KIND_SPINNER
-                    ? YawPitchRoll(0.0f, b.m_Angle, 0.0f)
-                    : YawPitchRoll(b.m_Rotation[0], b.m_Rotation[1], b.m_Rotation[2]);
-            TS = Translation(b.m_Position[0], b.m_Position[1], b.m_Position[2] - b.m_HopHeight) * S;
+            R = BlockRotation(b);
+            TS = PlaceInScene(b, S);
         };
 
         for (int p = 0; p < b.m_Passes; ++p) {

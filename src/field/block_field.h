@@ -11,11 +11,14 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "field/block.h"
 #include "field/block_hit_index.h"
 #include "field/block_style.h"
 #include "field/enclosed_blocks.h"
+#include "field/view_frustum.h"
 #include "framework/list.h"
 #include "framework/mesh_list.h"
 #include "framework/static_object.h"
@@ -137,6 +140,7 @@ public:
     CMeshList m_Meshes;  // the block meshes; a block of kind k is drawn with mesh k
     // Off: every block is drawn and every matrix rebuilt, as a reference for the picture.
     static bool s_DrawShortcuts;
+    int32_t m_BlocksDrawn = 0;  // blocks that went to the device in the last drawn frame
 
     int32_t m_SpawnLimitFactor = 3;  // live mixers allowed per generator block
     int32_t m_GeneratorMixers = 0;   // mixers from generator blocks still alive
@@ -155,7 +159,29 @@ private:
     void AddToBlockCells(const CBlock& block, int delta);
 
     std::array<uint8_t, kGridCells> m_Grid{};  // column x 400 + row x 20 + layer
-    EnclosedBlocks m_Enclosed;                 // found again on every drawn frame
+    // What the camera takes in, in world space and in the field's own (before the scene
+    // rotation), with the rotation and its count.
+    struct BlockView {
+        ViewFrustum world;
+        ViewFrustum field;
+        math::Matrix rotation;
+        uint32_t scene = 0;
+        bool hidingHolds = false;  // the blocks found hidden may be left out
+    };
+    // No cell that hides what lies behind it reaches in front of the near plane (in the
+    // field's own space).
+    bool NearPlaneCutsNoClosedCell(const ViewFrustum& field) const;
+    // The block at this place draws statically and cannot be seen: hidden behind closed cells
+    // (while that holds), or with every pass wholly outside the view. The kept matrices of its
+    // passes are brought up to date on the way.
+    bool Unseen(CBlock& block, std::size_t place, const BlockView& view, float dt);
+
+    EnclosedBlocks m_Enclosed;  // found again on every drawn frame
+    // Per mesh id, per subset: the box around what the subset draws (none: it draws nothing;
+    // no subsets: no mesh).
+    std::vector<std::vector<std::optional<BoundingBox>>> m_SubsetBoxes;
+    std::vector<float> m_MeshReach;  // per mesh id: the sphere about its origin holding them all
+    float m_ClosedCellReach = 0.0f;  // what a closed cell holds lies this near its centre
     BlockHitIndex m_HitIndex;
 };
 

@@ -76,7 +76,11 @@ int32_t CXMesh::CloneToDevice(gfx::Device* device) {
     m_pLocalMesh.reset();
     m_pLocalMesh = gfx::DeviceMesh::Create(*device, kFvf, vertexBytes, indices, attributes,
                                            gfx::Pool::Default);
-    return m_pLocalMesh != nullptr ? S_OK : E_FAIL;
+    if (m_pLocalMesh == nullptr) return E_FAIL;
+    // The system mesh outlives its device copy: a model never drawn keeps one copy of its
+    // vertices, not two.
+    m_pLocalMesh->KeepVerticesOnlyIn(vertexBytes);
+    return S_OK;
 }
 
 int32_t CXMesh::ReleaseDeviceMesh() {

@@ -1,10 +1,12 @@
 #include "player.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -60,13 +62,21 @@ private:
     double m_Seconds = 0.0;
 };
 
-// The process's resident size in kilobytes (0 where /proc does not tell).
-long ResidentKilobytes() {
-    std::ifstream status("/proc/self/status");
+// A field of a /proc file ("VmRSS:", "Pss:", ...) in kilobytes; 0 where /proc does not tell.
+long ProcKilobytes(const char* file, const char* field) {
+    std::ifstream status(file);
+    const size_t length = std::strlen(field);
     for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+        if (line.compare(0, length, field) == 0) return std::atol(line.c_str() + length);
     }
     return 0;
+}
+
+// The bytes malloc hands out at the moment, in kilobytes: against the resident size it tells
+// the heap in use from pages the allocator keeps.
+long HeapInUseKilobytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
 }
 
 std::string Fixed(float value) {
@@ -129,8 +139,12 @@ public:
             // script goes on, so this run is no longer the script's game.
             std::fprintf(stderr, "zephyrlode2-play: frame %d: the game is inactive\n", m_Frames);
         }
-        if (m_Options.memoryEvery > 0 && m_Frames % m_Options.memoryEvery == 0)
-            m_Memory << m_Frames << " " << ResidentKilobytes() << "\n";
+        if (m_Options.memoryEvery > 0 && m_Frames % m_Options.memoryEvery == 0) {
+            // Flushed at once, so a watcher can follow the run.
+            m_Memory << m_Frames << " " << ProcKilobytes("/proc/self/status", "VmRSS:") << " "
+                     << ProcKilobytes("/proc/self/smaps_rollup", "Pss:") << " "
+                     << HeapInUseKilobytes() << std::endl;
+        }
         return true;
     }
 
@@ -267,7 +281,7 @@ private:
     uint64_t m_LastFrameDraws = 0;
     int m_NotFiniteFrame = 0;  // the first frame with a position that is not a number
     int m_InactiveFrames = 0;  // frames the game did not run (its window inactive)
-    std::ofstream m_Memory;    // memory.txt: "frame kilobytes" lines
+    std::ofstream m_Memory;    // memory.txt: "frame resident proportional heap" lines (kB)
     const Options& m_Options;
     std::shared_ptr<platform::ScriptedInputSource> m_Input;
 };

@@ -14,7 +14,7 @@ struct Options {
     bool gl = false;      // draw with GL in a window on the current display
     int framesPerSecond = 60;
     std::string splashShot;  // with gl: a screenshot of the splash under this name
-    int memoryEvery = 0;     // > 0: the resident size every so many frames into memory.txt
+    int memoryEvery = 0;     // > 0: the memory sizes every so many frames into memory.txt
 };
 
 // Runs the script to its end; 0 when it did, else 1 with the reason on stderr (a bad script, a

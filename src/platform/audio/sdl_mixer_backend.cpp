@@ -100,6 +100,12 @@ AudioResult SdlMixerBackend::LoadSound(int slot, const std::string& path) {
     if (!os::FileExists(resolved)) return {AudioError::FileOpen, "cannot open " + path};
     Mix_Chunk* chunk = Mix_LoadWAV(resolved.c_str());
     if (chunk == nullptr) return {AudioError::Format, path + ": " + Mix_GetError()};
+    // The converter's buffer has room for its largest step (twice the sound and more); the
+    // chunk keeps only the sound.
+    if (chunk->allocated == 1 && chunk->alen > 0) {
+        if (void* fitted = SDL_realloc(chunk->abuf, chunk->alen))
+            chunk->abuf = static_cast<Uint8*>(fitted);
+    }
     Mix_HaltChannel(slot);
     if (m_Chunks[static_cast<std::size_t>(slot)] != nullptr)
         Mix_FreeChunk(m_Chunks[static_cast<std::size_t>(slot)]);

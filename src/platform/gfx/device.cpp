@@ -390,7 +390,7 @@ Result Device::Draw(DrawCall& call) {
 }
 
 Result Device::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount) {
-    const VertexBuffer* vb = m_State.streamSource;
+    VertexBuffer* vb = m_State.streamSource;
     if (vb == nullptr) return Result::InvalidCall;
     DrawCall call;
     call.type = type;
@@ -402,14 +402,16 @@ Result Device::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t 
     if (call.stride == 0 || end > vb->Size()) return Result::InvalidCall;
     call.vertexBuffer = vb;
     call.vertexByteOffset = static_cast<uint32_t>(begin);
-    call.vertices = vb->Data().data() + begin;
+    // A device that draws from copies of its own fills them from the buffer when it must.
+    if (!DrawsFromCopiesOfItsOwn()) vb->EnsureData();
+    call.vertices = vb->HoldsData() ? vb->Data().data() + begin : nullptr;
     return Draw(call);
 }
 
 Result Device::DrawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint32_t minIndex,
                                     uint32_t numVertices, uint32_t startIndex,
                                     uint32_t primitiveCount) {
-    const VertexBuffer* vb = m_State.streamSource;
+    VertexBuffer* vb = m_State.streamSource;
     const IndexBuffer* ib = m_State.indices;
     if (vb == nullptr || ib == nullptr || baseVertex < 0) return Result::InvalidCall;
     DrawCall call;
@@ -435,7 +437,8 @@ Result Device::DrawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint
     }
     call.vertexBuffer = vb;
     call.vertexByteOffset = static_cast<uint32_t>(vertexBegin);
-    call.vertices = vb->Data().data() + vertexBegin;
+    if (!DrawsFromCopiesOfItsOwn()) vb->EnsureData();
+    call.vertices = vb->HoldsData() ? vb->Data().data() + vertexBegin : nullptr;
     call.indexBuffer = ib;
     call.indexByteOffset = static_cast<uint32_t>(indexBegin);
     call.indices = idx;

@@ -137,7 +137,8 @@ struct DrawCall {
     uint32_t fvf = 0;
     uint32_t stride = 0;
     // Vertices: `vertexCount` vertices starting at `vertices` (for an indexed draw, vertex 0 is
-    // the base vertex and indices address from there).
+    // the base vertex and indices address from there); null for a buffer whose bytes live only
+    // in the backend.
     const uint8_t* vertices = nullptr;
     uint32_t vertexCount = 0;
     // The vertex buffer the vertices come from (null for user-pointer draws), and the byte
@@ -183,6 +184,9 @@ public:
     // The backend keeps textures in memory of its own once drawn (a GL device): a texture's
     // texels need not stay here.
     virtual bool DrawsFromCopiesOfItsOwn() const { return false; }
+    // The backend makes pixels (false for the recording device): a device that makes none
+    // reads a texture's texels only through locks.
+    virtual bool MakesPixels() const { return true; }
 
     // --- Frame -------------------------------------------------------------------------------
     // Clears the viewport's area of the target and/or depth buffer (ClearFlags).

@@ -94,4 +94,10 @@ Result DeviceMesh::DrawSubset(uint32_t attributeId) {
     return Result::Ok;
 }
 
+void DeviceMesh::KeepVerticesOnlyIn(std::span<const uint8_t> source) {
+    m_Vertices->KeepOnlyTheSource([source](std::vector<uint8_t>& bytes) {
+        std::memcpy(bytes.data(), source.data(), std::min(bytes.size(), source.size()));
+    });
+}
+
 }  // namespace gfx

@@ -46,6 +46,9 @@ public:
     bool Uses32BitIndices() const { return m_Indices->GetFormat() == Format::Index32; }
     const std::vector<MeshSubset>& Subsets() const { return m_Subsets; }
     VertexBuffer& Vertices() { return *m_Vertices; }
+    // The vertex buffer's bytes are freed and copied again from `source` (the bytes Create
+    // was given, which must outlive the mesh) when the mesh is first drawn or locked.
+    void KeepVerticesOnlyIn(std::span<const uint8_t> source);
     IndexBuffer& Indices() { return *m_Indices; }
 
 private:

@@ -38,6 +38,17 @@ struct GlBufferResource final : BackendResource {
     ~GlBufferResource() override {
         if (name != 0 && *contextAlive) glDeleteBuffers(1, &name);
     }
+    // Read through the copy target, which no draw binds.
+    bool ReadBufferData(std::vector<uint8_t>& bytes) override {
+        if (name == 0 || !*contextAlive) return false;
+        GLint bound = 0;
+        glGetIntegerv(GL_COPY_READ_BUFFER_BINDING, &bound);
+        glBindBuffer(GL_COPY_READ_BUFFER, name);
+        glGetBufferSubData(GL_COPY_READ_BUFFER, 0, static_cast<GLsizeiptr>(bytes.size()),
+                           bytes.data());
+        glBindBuffer(GL_COPY_READ_BUFFER, static_cast<GLuint>(bound));
+        return true;
+    }
 };
 
 struct GlTextureResource final : BackendResource {
@@ -440,9 +451,15 @@ struct GlDevice::Impl {
         }
         gl.BindBuffer(target, gpu->name);
         if (mutableResource.backendRevision != resource.Revision()) {
-            glBufferData(target, static_cast<GLsizeiptr>(data.size()), data.data(),
+            // Vertices kept only in their source are written again first.
+            auto* vertices = dynamic_cast<VertexBuffer*>(&mutableResource);
+            if (vertices != nullptr) vertices->EnsureData();
+            const std::vector<uint8_t>& bytes = vertices != nullptr ? vertices->Data() : data;
+            glBufferData(target, static_cast<GLsizeiptr>(bytes.size()), bytes.data(),
                          GL_DYNAMIC_DRAW);
             mutableResource.backendRevision = resource.Revision();
+            // A mesh's vertices are the GL's now; a lock reads them back.
+            if (vertices != nullptr) vertices->DropData();
         }
         return gpu->name;
     }

@@ -49,6 +49,7 @@ public:
     Result TestCooperativeLevel() override { return m_Cooperative; }
     Result Present() override;
     bool ReadBackBuffer(std::vector<uint32_t>& argb, uint32_t& width, uint32_t& height) override;
+    bool MakesPixels() const override { return false; }
 
     // Makes TestCooperativeLevel (and Present, while not Ok) report `r`: DeviceLost or
     // DeviceNotReset simulate a lost device; a Reset makes it Ok again.

@@ -118,11 +118,40 @@ Result Texture::UnlockRect(uint32_t level) {
 
 VertexBuffer::VertexBuffer(std::shared_ptr<DeviceLink> link, uint32_t size, uint32_t usage,
                            uint32_t fvf, Pool pool)
-    : Resource(std::move(link), pool, usage), m_Data(size, 0), m_Fvf(fvf) {}
+    : Resource(std::move(link), pool, usage), m_Data(size, 0), m_Size(size), m_Fvf(fvf) {}
+
+void VertexBuffer::DropData() {
+    const bool filledOnce =
+        (GetUsage() & Usage::WriteOnly) != 0 && (GetUsage() & Usage::Dynamic) == 0;
+    if (m_Dropped || m_Locked || !filledOnce || backend == nullptr) return;
+    std::vector<uint8_t>().swap(m_Data);
+    m_Dropped = true;
+    m_InBackend = true;
+}
+
+void VertexBuffer::KeepOnlyTheSource(Refill refill) {
+    if (m_Dropped || m_Locked || !refill) return;
+    std::vector<uint8_t>().swap(m_Data);
+    m_Refill = std::move(refill);
+    m_Dropped = true;
+    m_InBackend = false;
+}
+
+void VertexBuffer::EnsureData() {
+    if (!m_Dropped) return;
+    m_Data.assign(m_Size, 0);
+    if (m_InBackend) {
+        if (backend != nullptr) backend->ReadBufferData(m_Data);
+    } else if (m_Refill) {
+        m_Refill(m_Data);
+    }
+    m_Dropped = false;
+}
 
 Result VertexBuffer::Lock(uint32_t offset, uint32_t size, void** data, uint32_t /*flags*/) {
-    if (data == nullptr || m_Locked || offset > m_Data.size()) return Result::InvalidCall;
-    if (size != 0 && size > m_Data.size() - offset) return Result::InvalidCall;
+    if (data == nullptr || m_Locked || offset > m_Size) return Result::InvalidCall;
+    if (size != 0 && size > m_Size - offset) return Result::InvalidCall;
+    EnsureData();
     m_Locked = true;
     *data = m_Data.data() + offset;
     return Result::Ok;

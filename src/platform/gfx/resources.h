@@ -27,6 +27,8 @@ public:
                                   std::vector<uint8_t>& /*texels*/) {
         return false;
     }
+    // A buffer's bytes as the backend holds them; false when the backend cannot give them back.
+    virtual bool ReadBufferData(std::vector<uint8_t>& /*bytes*/) { return false; }
 };
 
 class Resource {
@@ -117,21 +119,37 @@ private:
 
 class VertexBuffer : public Resource {
 public:
-    uint32_t Size() const { return static_cast<uint32_t>(m_Data.size()); }
+    uint32_t Size() const { return m_Size; }
     uint32_t GetFvf() const { return m_Fvf; }
     // Lock(offset, size; size 0 = to the end): a pointer to the bytes. Discard is accepted
     // (the contents stay as they were, which callers must not rely on).
     Result Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags = 0);
     Result Unlock();
+    // The bytes as stored; empty while they live only in the backend or the source.
     const std::vector<uint8_t>& Data() const { return m_Data; }
+    // Called by a backend that holds the bytes in its own memory: a write-only buffer that is
+    // not dynamic (filled once, as a mesh's) frees them here (not while locked); the next lock
+    // reads them back from the backend.
+    void DropData();
+    bool HoldsData() const { return !m_Dropped; }
+    // Bytes that their owner keeps elsewhere: they are freed now and written again (all Size()
+    // of them) by `refill` when the buffer is first drawn or locked.
+    using Refill = std::function<void(std::vector<uint8_t>&)>;
+    void KeepOnlyTheSource(Refill refill);
+    // The bytes back where they were freed (from the backend or the source); for devices.
+    void EnsureData();
 
 private:
     friend class Device;
     VertexBuffer(std::shared_ptr<DeviceLink> link, uint32_t size, uint32_t usage, uint32_t fvf,
                  Pool pool);
     std::vector<uint8_t> m_Data;
+    uint32_t m_Size;
     uint32_t m_Fvf;
     bool m_Locked = false;
+    bool m_Dropped = false;
+    bool m_InBackend = false;  // freed bytes that the backend holds
+    Refill m_Refill;
 };
 
 class IndexBuffer : public Resource {

@@ -91,7 +91,7 @@ std::unique_ptr<Texture> CreateTextureFromFile(Device& device, const std::string
 }
 
 void ReadAgainWhenDrawn(Device& device, Texture& texture, const std::string& file, ColorKey key) {
-    if (!device.DrawsFromCopiesOfItsOwn()) return;
+    if (!device.DrawsFromCopiesOfItsOwn() && device.MakesPixels()) return;
     texture.KeepOnlyTheSource([file, key](Texture& t) {
         image::Image again;
         std::string ignored;

@@ -100,6 +100,8 @@ Mesh BuildMesh(const std::vector<MeshPart>& parts) {
         subset.vertexCount = static_cast<uint32_t>(mesh.vertices.size()) - subset.vertexStart;
         mesh.subsets.push_back(subset);
     }
+    // The mesh lives as long as its model: the growth room of the vertex list would too.
+    mesh.vertices.shrink_to_fit();
     return mesh;
 }
 

@@ -2,6 +2,8 @@
 // back pixel by pixel.
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "gl_fixture.h"
 #include "platform/gfx/sprite.h"
@@ -200,6 +202,63 @@ TEST_F(GlBasics, DrawnTextureKeepsNoCopyAndALockReadsItBack) {
     EXPECT_PIXEL_NEAR(At(4, 128), 0, 255, 0, 0);
     EXPECT_PIXEL_NEAR(At(64, 128), 255, 0, 0, 0);
     EXPECT_PIXEL_NEAR(At(200, 128), 0, 0, 255, 0);
+}
+
+// Once drawn, a mesh's write-only vertex buffer lives in GL only: draws go on from the GL copy,
+// a lock reads it back and the next draw shows what the lock changed. A dynamic buffer, locked
+// again and again, keeps its bytes.
+TEST_F(GlBasics, DrawnStaticVertexBufferKeepsNoCopyAndALockReadsItBack) {
+    const auto rect = [](Color c) {
+        return std::vector<ScreenVertex>{
+            {-0.5f, -0.5f, 0.5f, 1, c, 0, 0},  {127.5f, -0.5f, 0.5f, 1, c, 0, 0},
+            {-0.5f, 127.5f, 0.5f, 1, c, 0, 0}, {-0.5f, 127.5f, 0.5f, 1, c, 0, 0},
+            {127.5f, -0.5f, 0.5f, 1, c, 0, 0}, {127.5f, 127.5f, 0.5f, 1, c, 0, 0},
+        };
+    };
+    const auto fill = [](VertexBuffer& vb, const std::vector<ScreenVertex>& vertices) {
+        void* bytes = nullptr;
+        ASSERT_TRUE(Succeeded(vb.Lock(0, 0, &bytes)));
+        std::memcpy(bytes, vertices.data(), vertices.size() * sizeof(ScreenVertex));
+        vb.Unlock();
+    };
+    const uint32_t size = 6 * sizeof(ScreenVertex);
+    auto mesh = device->CreateVertexBuffer(size, Usage::WriteOnly, kScreenFvf, Pool::Default);
+    auto dynamic = device->CreateVertexBuffer(size, Usage::WriteOnly | Usage::Dynamic, kScreenFvf,
+                                              Pool::Default);
+    ASSERT_TRUE(mesh && dynamic);
+    fill(*mesh, rect(0xFFFF0000));
+    fill(*dynamic, rect(0xFF0000FF));
+    const auto draw = [&](VertexBuffer& vb) {
+        device->Clear(ClearFlags::Target, 0xFF000000, 1.0f, 0);
+        device->BeginScene();
+        device->SetRenderState(RenderState::ZEnable, 0);
+        device->SetRenderState(RenderState::CullMode, Cull::None);
+        device->SetFVF(kScreenFvf);
+        device->SetStreamSource(0, &vb, 0, sizeof(ScreenVertex));
+        EXPECT_TRUE(Succeeded(device->DrawPrimitive(PrimitiveType::TriangleList, 0, 2)));
+        device->EndScene();
+    };
+    draw(*mesh);
+    draw(*dynamic);
+    EXPECT_FALSE(mesh->HoldsData());
+    EXPECT_EQ(mesh->Size(), size);
+    EXPECT_TRUE(dynamic->HoldsData());
+
+    draw(*mesh);
+    Capture("vertex_buffer_from_gl");
+    EXPECT_PIXEL_NEAR(At(64, 64), 255, 0, 0, 0);
+    void* bytes = nullptr;
+    ASSERT_TRUE(Succeeded(mesh->Lock(sizeof(ScreenVertex), 0, &bytes)));
+    const std::vector<ScreenVertex> red = rect(0xFFFF0000);
+    EXPECT_EQ(std::memcmp(bytes, &red[1], 5 * sizeof(ScreenVertex)), 0) << "read back";
+    auto* vertices = static_cast<ScreenVertex*>(bytes);
+    for (int i = 0; i < 5; ++i)
+        vertices[i].color = 0xFF00FF00;  // the first vertex stays red
+    mesh->Unlock();
+    draw(*mesh);
+    Capture("vertex_buffer_read_back");
+    EXPECT_PIXEL_NEAR(At(100, 100), 0, 255, 0, 0);
+    EXPECT_PIXEL_NEAR(At(0, 0), 255, 0, 0, 2);  // the first vertex kept its colour
 }
 
 // A picture from a file takes no memory here until it is first drawn; then the file is read

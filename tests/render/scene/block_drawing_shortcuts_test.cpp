@@ -83,6 +83,24 @@ LevelRecord SpecialLevel() {
     return r;
 }
 
+// A wall of single-cell blocks two layers deep, plain, turned by their style and spinning:
+// nothing in it is enclosed, so every block left out is one outside the view.
+LevelRecord SlabLevel() {
+    LevelRecord r;
+    r.columns = r.rows = 20;
+    r.layers = 2;
+    const uint16_t styles[] = {0, 19, 14, 20, 10, 21, 59, 23, 30, 2};
+    for (uint32_t l = 0; l < 2; ++l)
+        for (uint32_t row = 0; row < 20; ++row)
+            for (uint32_t c = 0; c < 20; ++c) {
+                const uint32_t n = (l * 20 + row) * 20 + c;
+                r.blocks.push_back(MakeLevelBlock(
+                    c, row, l, styles[n % 10], 0xFF000000 | (0x405060 + (n * 0x0B1D2F) % 0xBFBFBF),
+                    c % 8, row % 8));
+            }
+    return r;
+}
+
 class BlockDrawingShortcuts : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -103,6 +121,7 @@ protected:
         std::error_code ignored;
         fs::remove_all(levelFolder, ignored);
         g_SceneYaw = g_ScenePitch = g_SceneRoll = 0.0f;
+        g_CameraDistance = cameraDistance;
     }
 
     std::string Save(const std::string& name, const LevelRecord& level) {
@@ -145,6 +164,7 @@ protected:
             g_GameBlockField.Update(0.02f);
             DrawScenePreview(0.05f, {&ball, 1});
         }
+        (shortcuts ? drawnFast : drawnReference) = g_GameBlockField.m_BlocksDrawn;
         std::vector<uint32_t> argb;
         uint32_t w = 0, h = 0;
         EXPECT_TRUE(device->ReadBackBuffer(argb, w, h));
@@ -182,6 +202,8 @@ protected:
 
     static constexpr uint32_t kWidth = 640, kHeight = 480;
     static constexpr int kChannelTolerance = 6;
+    int drawnReference = 0, drawnFast = 0;  // blocks drawn in the last frame of each run
+    const float cameraDistance = g_CameraDistance;
     std::unique_ptr<gfx::GlDevice> device;
     std::unique_ptr<ScenePreviewObjects> objects;
     fs::path levelFolder;
@@ -216,6 +238,28 @@ TEST_F(BlockDrawingShortcuts, FullLevelWhileFrontBricksGo) {
     });
 }
 
+// The blocks left out depend on where the eye is: the field is turned so its sides, top,
+// bottom and back come into view.
+TEST_F(BlockDrawingShortcuts, FullLevelSeenFromAround) {
+    const struct {
+        const char* name;
+        float yaw, pitch, roll;
+    } views[] = {
+        {"left", -0.7f, 0.2f, 0.0f},
+        {"right_above", 0.6f, 0.5f, 0.0f},
+        {"below_rolled", 0.2f, -0.45f, 0.3f},
+        {"back", 2.8f, 0.15f, 0.0f},
+    };
+    const std::string folder = Save("full", FullLevel());
+    for (const auto& view : views) {
+        ExpectSamePicture(std::string("full_level_") + view.name, folder, 3, [&view](int) {
+            g_SceneYaw = view.yaw;
+            g_ScenePitch = view.pitch;
+            g_SceneRoll = view.roll;
+        });
+    }
+}
+
 // Animated and see-through blocks buried in bricks; bricks around them are taken away midway.
 TEST_F(BlockDrawingShortcuts, SpecialBlocksInASlabOfBricks) {
     ExpectSamePicture("special", Save("special", SpecialLevel()), 10, [](int frame) {
@@ -234,6 +278,34 @@ TEST_F(BlockDrawingShortcuts, SpecialBlocksInASlabOfBricks) {
                 g_GameBlockField.RemoveOneDestroyed();
         g_SceneYaw = 0.02f * static_cast<float>(frame);
     });
+}
+
+// The scene turns or the camera moves between frames with part of the field out of view:
+// blocks come into view that were left out a frame before, turned since.
+TEST_F(BlockDrawingShortcuts, FieldPartlyOutOfViewWhileTheViewMoves) {
+    struct Motion {
+        const char* name;
+        LevelRecord (*level)();
+        float yaw, yawStep, pitch, pitchStep, distance, distanceStep;
+    };
+    const Motion motions[] = {
+        {"slab_turns_into_view", SlabLevel, 1.1f, -0.12f, 0.2f, -0.05f, -120.0f, 0.0f},
+        {"slab_camera_backs_out", SlabLevel, -0.3f, 0.0f, -0.5f, 0.1f, -60.0f, -15.0f},
+        {"slab_camera_closes_in", SlabLevel, 0.2f, 0.05f, 0.3f, 0.0f, -250.0f, 20.0f},
+        {"full_level_turns", FullLevel, 0.9f, -0.1f, -0.2f, 0.05f, -220.0f, 0.0f},
+        // The near plane cuts into the field: buried blocks show through the cut bricks.
+        {"full_level_cut_by_the_near_plane", FullLevel, 0.4f, -0.1f, 0.9f, -0.15f, -140.0f, 0.0f},
+    };
+    for (const Motion& m : motions) {
+        SCOPED_TRACE(m.name);
+        ExpectSamePicture(m.name, Save(m.name, m.level()), 8, [&m](int frame) {
+            const auto f = static_cast<float>(frame);
+            g_SceneYaw = m.yaw + m.yawStep * f;
+            g_ScenePitch = m.pitch + m.pitchStep * f;
+            g_CameraDistance = m.distance + m.distanceStep * f;
+        });
+        EXPECT_LT(drawnFast, drawnReference) << "no block was left out";
+    }
 }
 
 }  // namespace

@@ -260,8 +260,11 @@ TEST_F(MeshListTest, MeshesAndTheirTexturesAreFoundInTheWorkingDirectory) {
     gfx::Texture* skin = list.Find(0)->GetTexture(0);
     ASSERT_NE(skin, nullptr);
     ASSERT_EQ(skin->Width(), 2u);
+    gfx::LockedRect locked;
+    ASSERT_TRUE(gfx::Succeeded(skin->LockRect(0, locked)));
     uint32_t firstTexel = 0;
-    std::memcpy(&firstTexel, skin->LevelData(0).data(), sizeof firstTexel);
+    std::memcpy(&firstTexel, locked.pBits, sizeof firstTexel);
+    skin->UnlockRect(0);
     EXPECT_EQ(firstTexel, 0xFF000000u) << "opaque black stays opaque: no colour key";
     EXPECT_EQ(list.Find(1)->GetTexture(0), nullptr) << "a missing texture is left out";
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <span>
 
 #include "platform/gfx/device_mesh.h"
 #include "platform/gfx/recording_device.h"
@@ -319,6 +320,36 @@ TEST_F(RecordingDeviceTest, MeshSubsetsAreContiguousRangesOfTheirFaces) {
     EXPECT_NE(error.find("beyond"), std::string::npos);
 }
 
+// A mesh whose vertices its owner keeps holds none itself until a draw or a lock copies them
+// again; the draw reads the owner's vertices.
+TEST_F(RecordingDeviceTest, MeshVerticesKeptOnlyInTheSourceReturnWhenDrawnOrLocked) {
+    const V verts[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    const std::span<const uint8_t> source(reinterpret_cast<const uint8_t*>(verts), sizeof verts);
+    const uint32_t idx[3] = {0, 1, 2};
+    for (const bool drawFirst : {true, false}) {
+        SCOPED_TRACE(drawFirst ? "drawn" : "locked");
+        auto mesh = DeviceMesh::Create(device, Fvf::Xyz, source, idx, {}, Pool::Default);
+        ASSERT_NE(mesh, nullptr);
+        mesh->KeepVerticesOnlyIn(source);
+        EXPECT_FALSE(mesh->Vertices().HoldsData());
+        EXPECT_EQ(mesh->Vertices().Size(), sizeof verts);
+        if (drawFirst) {
+            device.ClearRecording();
+            device.BeginScene();
+            mesh->DrawSubset(0);
+            device.EndScene();
+            ASSERT_EQ(device.Draws().size(), 1u);
+            EXPECT_EQ(device.Draws()[0].vertices,
+                      std::vector<uint8_t>(source.begin(), source.end()));
+        }
+        void* bytes = nullptr;
+        ASSERT_TRUE(Succeeded(mesh->Vertices().Lock(0, 0, &bytes)));
+        EXPECT_EQ(std::memcmp(bytes, verts, sizeof verts), 0);
+        mesh->Vertices().Unlock();
+        EXPECT_TRUE(mesh->Vertices().HoldsData());
+    }
+}
+
 TEST_F(RecordingDeviceTest, TextureFromImageKeysBlackAndBuildsTheMipChain) {
     image::Image img;
     img.width = 4;
@@ -359,6 +390,45 @@ TEST_F(RecordingDeviceTest, MissingOrBrokenTextureFilesGiveMessages) {
     EXPECT_NE(error.find("JPEG"), std::string::npos);
     const uint8_t text[] = {'h', 'i'};
     EXPECT_FALSE(image::DecodeImage(text, img, error));
+}
+
+// The recording device draws no texels: a picture from a file holds none until a lock, which
+// reads the file again, keyed and with its mip chain; what a lock writes stays.
+TEST_F(RecordingDeviceTest, FileTextureHoldsNoTexelsUntilALockReadsTheFileAgain) {
+    image::Image img;
+    img.width = 4;
+    img.height = 2;
+    img.rgba.assign(4 * 2 * 4, 0);
+    for (size_t i = 0; i < 8; ++i) {
+        img.rgba[i * 4 + 3] = 255;         // opaque black everywhere...
+        if (i % 2) img.rgba[i * 4] = 200;  // ...except every second texel, red
+    }
+    const std::string file = std::string(ZL_TEST_OUTPUT_DIR) + "/recording_keyed_red.png";
+    std::string error;
+    ASSERT_TRUE(image::WritePng(file, img, error)) << error;
+    ImageInfo info;
+    auto texture = CreateTextureFromFile(device, file, ColorKey::OpaqueBlack, &info);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(info.Width, 4u);
+    EXPECT_FALSE(texture->HoldsLevelData());
+    EXPECT_TRUE(texture->LevelData(0).empty());
+
+    LockedRect locked;
+    ASSERT_TRUE(Succeeded(texture->LockRect(1, locked)));
+    uint32_t averaged = 0;
+    std::memcpy(&averaged, locked.pBits, 4);
+    EXPECT_EQ(averaged, MakeArgb(128, 100, 0, 0)) << "level 1 from the keyed top level";
+    texture->UnlockRect(1);
+    EXPECT_TRUE(texture->HoldsLevelData());
+    ASSERT_TRUE(Succeeded(texture->LockRect(0, locked)));
+    auto* texels = static_cast<uint32_t*>(locked.pBits);
+    EXPECT_EQ(texels[0], 0x00000000u);
+    EXPECT_EQ(texels[1], 0xFFC80000u);
+    texels[0] = 0xFF00FF00;
+    texture->UnlockRect(0);
+    ASSERT_TRUE(Succeeded(texture->LockRect(0, locked)));
+    EXPECT_EQ(static_cast<uint32_t*>(locked.pBits)[0], 0xFF00FF00u) << "not read again";
+    texture->UnlockRect(0);
 }
 
 TEST_F(RecordingDeviceTest, PngRoundTrip) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,6 +38,29 @@ TEST(ImageDecodeAhead, TakesEachQueuedFileOnceInAnyOrder) {
     EXPECT_TRUE(ok);
     EXPECT_FALSE(ahead.Take(ball, img, ok, error)) << "taken already";
     EXPECT_FALSE(ahead.Take(kGame + "/graphics/textures/pad.jpg", img, ok, error));
+}
+
+// The workers stop once the pictures waiting fill the budget; a file none of them started is
+// decoded by Take, so every file comes back, in any order, as the decoder makes it.
+TEST(ImageDecodeAhead, AFullBudgetHoldsTheWorkersAndTakeDecodesWhatTheyLeft) {
+    std::vector<std::string> files;
+    for (int i = 0; i < 4; ++i)
+        files.push_back(kGame + "/graphics/textures/background/bg_" + std::to_string(i + 1) +
+                        ".jpg");
+    gfx::ImageDecodeAhead ahead(1, 1);  // one picture fills it
+    for (const std::string& file : files)
+        ahead.Queue(file);
+    for (auto file = files.rbegin(); file != files.rend(); ++file) {
+        SCOPED_TRACE(*file);
+        image::Image direct, taken;
+        std::string error;
+        ASSERT_TRUE(image::LoadImageFile(*file, direct, error)) << error;
+        bool ok = false;
+        ASSERT_TRUE(ahead.Take(*file, taken, ok, error));
+        EXPECT_TRUE(ok) << error;
+        EXPECT_EQ(taken.width, direct.width);
+        EXPECT_EQ(taken.rgba, direct.rgba);
+    }
 }
 
 // Files left untaken do not hold up the end.

@@ -3,6 +3,7 @@
 // texture set once for equal cells; the states around the drawing.
 #include <filesystem>
 #include <functional>
+#include <set>
 
 #include "field/block_drawing.h"
 #include "field/block_style.h"
@@ -323,6 +324,39 @@ TEST_F(BlockDrawingTest, HiddenAndRemovedBlocksAreNotDrawnButDestroyedOnesStillA
     ASSERT_EQ(Draws().size(), 2u);
     EXPECT_NEAR(Draws()[0].material.Diffuse.a, 0x78 / 255.0f, 1e-6f);
     EXPECT_TRUE(Draws()[0].state.IsOn(gfx::RenderState::AlphaBlendEnable));
+}
+
+// With the camera turned away nothing is seen: the blocks that stand still are left out, the
+// ones the drawing animates are drawn (and animate) as ever, and the material of the block
+// left out last stays in force. Turned back, every block is drawn where it stands.
+TEST_F(BlockDrawingTest, BlocksOutsideTheViewAreLeftOutUnlessTheirDrawingAnimatesThem) {
+    LoadBlocks({Block(0, 0, 0, 0), Block(1, 0, 0, 61), Block(2, 0, 0, 15), Block(3, 0, 0, 160),
+                Block(4, 0, 0, 0)});
+    const auto blocks = Blocks();
+    blocks[4]->SetColour(0xFF336699);
+    blocks[1]->m_Scale = 0.9f;
+    const float scale = blocks[1]->m_Scale, wobble = blocks[2]->m_WobbleOffset,
+                angle = blocks[3]->m_Angle;
+    device.SetTransform(gfx::TransformType::View, Tr(0, 0, -5000));  // all behind the eye
+    g_GameBlockField.Render(kDt);
+    std::set<int> drawn;
+    for (const Drawn& d : Draws())
+        drawn.insert(d.id);
+    EXPECT_EQ(drawn, (std::set<int>{20, 15, 67}));
+    EXPECT_NE(blocks[1]->m_Scale, scale);
+    EXPECT_NE(blocks[2]->m_WobbleOffset, wobble);
+    EXPECT_NE(blocks[3]->m_Angle, angle);
+    EXPECT_EQ(device.GetMaterial(), blocks[4]->m_Material);
+
+    UpdateCameraMatrices();
+    device.ClearRecording();
+    g_GameBlockField.Render(kDt);
+    const auto draws = Draws();
+    ASSERT_FALSE(draws.empty());
+    EXPECT_EQ(draws.front().id, 0);
+    ExpectMatrixNear(draws.front().world, R(*blocks[0]) * TS(*blocks[0]), "first block");
+    EXPECT_EQ(draws.back().id, 0);
+    ExpectMatrixNear(draws.back().world, R(*blocks[4]) * TS(*blocks[4]), "last block");
 }
 
 TEST_F(BlockDrawingTest, StatesAreSetAndRestoredAlsoOnTheFrameTheLevelCompletes) {

@@ -112,6 +112,7 @@ protected:
         g_ScenePitch = 0.2f;
         g_SceneRoll = 0.1f;
         device.BeginScene();
+        UpdateCameraMatrices();  // the game's camera, as every frame sets it
         device.ClearRecording();
     }
 
@@ -120,6 +121,7 @@ protected:
         g_GameBlockField.m_Meshes.DestroyAll();
         g_Font.ReleaseAll();
         g_SceneYaw = g_ScenePitch = g_SceneRoll = 0.0f;
+        g_ViewMatrix = g_ProjectionMatrix = math::MatrixIdentity();
         os::SetMessageBoxSink(previousSink);
     }
 

@@ -1,8 +1,12 @@
 #include "meshes/x_writer.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace datagen::meshes {
 
@@ -60,43 +64,75 @@ Material Colour(std::uint32_t argb, float specular, float power) {
     return m;
 }
 
+namespace {
+
+// The written text of each vertex's position, normal and texture coordinates.
+struct VertexText {
+    std::string position, normal, uv;
+};
+
+VertexText WrittenVertex(const Model& model, const Vertex& v) {
+    VertexText t;
+    Triple(t.position, v.p, 4);
+    Triple(t.normal, Normalize(v.n), 5);
+    Vec2 uv = v.uv;
+    if (model.insetUv) uv = {0.01f + 0.98f * uv.x, 0.01f + 0.98f * uv.y};
+    Number(t.uv, uv.x, 4);
+    t.uv += ';';
+    Number(t.uv, uv.y, 4);
+    t.uv += ';';
+    return t;
+}
+
+}  // namespace
+
 std::string FormatX(const Model& model) {
     const Mesh& mesh = model.mesh;
-    const std::size_t nv = mesh.vertices.size();
     const std::size_t nf = mesh.faces.size();
+    // Corners that read back the same within one subset are written once and shared: the
+    // renderer shades each vertex once however many triangles use it.
+    std::vector<VertexText> vertices;
+    std::map<std::string, std::size_t> written;
+    std::vector<std::array<std::size_t, 3>> faces(nf);
+    for (std::size_t i = 0; i < nf; ++i) {
+        for (int c = 0; c < 3; ++c) {
+            VertexText t = WrittenVertex(model, mesh.vertices[mesh.faces[i][c]]);
+            const std::string key =
+                std::to_string(mesh.materials[i]) + '|' + t.position + '|' + t.normal + '|' + t.uv;
+            const auto [at, added] = written.try_emplace(key, vertices.size());
+            if (added) vertices.push_back(std::move(t));
+            faces[i][c] = at->second;
+        }
+    }
+    const std::size_t nv = vertices.size();
     std::string out;
     out.reserve(nv * 80 + nf * 40 + 1024);
     out += "xof 0303txt 0032\n\n";
     out += "Mesh " + MeshName(model.path) + " {\n";
     out += std::to_string(nv) + ";\n";
     for (std::size_t i = 0; i < nv; ++i) {
-        Triple(out, mesh.vertices[i].p, 4);
+        out += vertices[i].position;
         out += Sep(i, nv);
     }
-    auto faces = [&] {
+    auto faceList = [&] {
         out += std::to_string(nf) + ";\n";
         for (std::size_t i = 0; i < nf; ++i) {
-            const auto& f = mesh.faces[i];
+            const auto& f = faces[i];
             out += "3;" + std::to_string(f[0]) + ',' + std::to_string(f[1]) + ',' +
                    std::to_string(f[2]) + ';';
             out += Sep(i, nf);
         }
     };
-    faces();
+    faceList();
     out += "\nMeshNormals {\n" + std::to_string(nv) + ";\n";
     for (std::size_t i = 0; i < nv; ++i) {
-        Triple(out, Normalize(mesh.vertices[i].n), 5);
+        out += vertices[i].normal;
         out += Sep(i, nv);
     }
-    faces();
+    faceList();
     out += "}\n\nMeshTextureCoords {\n" + std::to_string(nv) + ";\n";
     for (std::size_t i = 0; i < nv; ++i) {
-        Vec2 uv = mesh.vertices[i].uv;
-        if (model.insetUv) uv = {0.01f + 0.98f * uv.x, 0.01f + 0.98f * uv.y};
-        Number(out, uv.x, 4);
-        out += ';';
-        Number(out, uv.y, 4);
-        out += ';';
+        out += vertices[i].uv;
         out += Sep(i, nv);
     }
     out += "}\n\nMeshMaterialList {\n";
