@@ -199,8 +199,6 @@ struct GlDevice::Impl {
     std::atomic<bool> windowSizeStale{true};
     uint32_t windowId = 0;
     bool watchingWindow = false;
-    // Nothing was drawn since the last Present: the window's picture is in its front buffer.
-    bool presented = false;
     FixedUniforms uniforms{};
     bool uniformsValid = false;
     // The attribute set-up last made: buffer, byte offset, format, stride, instancing.
@@ -371,7 +369,6 @@ struct GlDevice::Impl {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         gl.Invalidate();
-        presented = false;
         return true;
     }
 
@@ -942,7 +939,6 @@ Result GlDevice::DoReset(const PresentParameters& params) {
 Result GlDevice::Present() {
     Impl& impl = *m_Impl;
     impl.Flush();
-    impl.presented = true;
     if (impl.fbo == 0) {
         // Drawn in the window already.
         SDL_GL_SwapWindow(impl.window);
@@ -985,7 +981,8 @@ bool GlDevice::ReadBackBuffer(std::vector<uint32_t>& argb, uint32_t& width, uint
     height = impl.height;
     std::vector<uint32_t> rows(size_t{width} * height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, impl.fbo);
-    // A swap leaves the window's back buffer undefined: what was presented is in front.
+    // The window's own back buffer; Mesa's software swap copies it to the window and leaves it
+    // as drawn, so a read-back after a present still finds the frame.
     if (impl.fbo == 0) glReadBuffer(GL_BACK);
     glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_BGRA,
                  GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
@@ -1000,7 +997,6 @@ bool GlDevice::ReadBackBuffer(std::vector<uint32_t>& argb, uint32_t& width, uint
 void GlDevice::DoClear(uint32_t flags, Color color, float z, const Viewport& area) {
     Impl& impl = *m_Impl;
     impl.Flush();
-    impl.presented = false;
     impl.rasterValid = false;  // the clear changes masks, scissor and viewport
     impl.gl.BindFramebuffer(impl.fbo);
     impl.SetViewport(area, false);
@@ -1021,7 +1017,6 @@ void GlDevice::DoClear(uint32_t flags, Color color, float z, const Viewport& are
 
 void GlDevice::DoDraw(const DrawCall& call) {
     Impl& impl = *m_Impl;
-    impl.presented = false;
     const DeviceState& state = State();
     if (impl.shortcuts &&
         gl::CheaperScreenDraw(state, call, Impl::UploadedOpaque(state.textures[0]),
@@ -1053,7 +1048,6 @@ void GlDevice::SetDrawIntoWindow(bool on) {
     impl.Flush();
     impl.drawIntoWindow = on;
     impl.ChooseTarget();
-    impl.presented = false;
 }
 
 void GlDevice::SetDrawShortcuts(bool on) {
