@@ -1,8 +1,8 @@
 // Preloaded into a GL program (LD_PRELOAD), counts its glXSwapBuffers calls and writes
 // "<seconds since the first swap> <swaps so far>" as a line to the file named by
-// SWAP_COUNTER_FILE at most every quarter second, so a reader can take the rate over any span
-// whenever the program is stopped. Programs that load GL themselves (SDL does) look the swap
-// up through dlsym or glXGetProcAddress, so those are wrapped too.
+// SWAP_COUNTER_FILE at most every quarter second and when the program exits, so a reader can
+// take the rate over any span whenever the program is stopped. Programs that load GL themselves
+// (SDL does) look the swap up through dlsym or glXGetProcAddress, so those are wrapped too.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <pthread.h>
@@ -39,20 +39,29 @@ static double Now(void) {
     return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
 }
 
+// With the lock held.
+static void WriteLine(double now) {
+    g_LastWritten = now;
+    const char* path = getenv("SWAP_COUNTER_FILE");
+    FILE* file = path != NULL ? fopen(path, "a") : NULL;
+    if (file != NULL) {
+        fprintf(file, "%.6f %llu\n", now - g_First, g_Swaps);
+        fclose(file);
+    }
+}
+
 static void Count(void) {
     const double now = Now();
     pthread_mutex_lock(&g_Lock);
     if (g_First < 0.0) g_First = now;
     ++g_Swaps;
-    if (g_LastWritten < 0.0 || now - g_LastWritten >= 0.25) {
-        g_LastWritten = now;
-        const char* path = getenv("SWAP_COUNTER_FILE");
-        FILE* file = path != NULL ? fopen(path, "a") : NULL;
-        if (file != NULL) {
-            fprintf(file, "%.6f %llu\n", now - g_First, g_Swaps);
-            fclose(file);
-        }
-    }
+    if (g_LastWritten < 0.0 || now - g_LastWritten >= 0.25) WriteLine(now);
+    pthread_mutex_unlock(&g_Lock);
+}
+
+__attribute__((destructor)) static void WriteLast(void) {
+    pthread_mutex_lock(&g_Lock);
+    if (g_Swaps > 0) WriteLine(Now());
     pthread_mutex_unlock(&g_Lock);
 }
 
