@@ -1,4 +1,4 @@
-#include "x_window_pixels.h"
+#include "integration/x/x_window_pixels.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

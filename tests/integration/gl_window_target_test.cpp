@@ -1,17 +1,20 @@
 // The GL device on a shown window: drawn straight into the window while the window is the
 // back buffer's size, through the offscreen framebuffer and its scaled copy otherwise, with the
-// same picture either way.
+// same picture either way. Each test has an X server of its own: what a window shows is read
+// from the screen, where another test's window must not lie over it.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/gfx/gl_device.h"
 #include "support/render_support.h"
-#include "x_window_pixels.h"
+#include "integration/x/x_session.h"
+#include "integration/x/x_window_pixels.h"
 
 namespace gfxtest {
 namespace {
@@ -64,7 +67,11 @@ std::vector<uint32_t> ReadBack(GlDevice& device, const std::string& name) {
 
 class GlWindowTarget : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError(); }
+    void SetUp() override {
+        ASSERT_TRUE(server.Ok()) << "no virtual X server (Xvfb)";
+        setenv("DISPLAY", server.Name().c_str(), 1);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    }
     void TearDown() override {
         device.reset();
         if (window != nullptr) SDL_DestroyWindow(window);
@@ -95,6 +102,7 @@ protected:
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
 
+    xtest::XServer server;
     SDL_Window* window = nullptr;
     std::unique_ptr<GlDevice> device;
 };
