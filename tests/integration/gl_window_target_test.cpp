@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx/gl_device.h"
-#include "support/render_support.h"
 #include "integration/x/x_session.h"
 #include "integration/x/x_window_pixels.h"
+#include "platform/gfx/gl_device.h"
+#include "support/render_support.h"
 
 namespace gfxtest {
 namespace {
