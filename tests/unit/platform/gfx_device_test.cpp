@@ -350,15 +350,21 @@ TEST_F(RecordingDeviceTest, MeshVerticesKeptOnlyInTheSourceReturnWhenDrawnOrLock
     }
 }
 
-TEST_F(RecordingDeviceTest, TextureFromImageKeysBlackAndBuildsTheMipChain) {
+// A 4 x 2 picture: opaque black, every second texel red.
+image::Image BlackWithRedEverySecondTexel() {
     image::Image img;
     img.width = 4;
     img.height = 2;
     img.rgba.assign(4 * 2 * 4, 0);
     for (size_t i = 0; i < 8; ++i) {
-        img.rgba[i * 4 + 3] = 255;         // opaque black everywhere...
-        if (i % 2) img.rgba[i * 4] = 200;  // ...except every second texel, red
+        img.rgba[i * 4 + 3] = 255;
+        if (i % 2) img.rgba[i * 4] = 200;
     }
+    return img;
+}
+
+TEST_F(RecordingDeviceTest, TextureFromImageKeysBlackAndBuildsTheMipChain) {
+    const image::Image img = BlackWithRedEverySecondTexel();
     auto keyed = CreateTextureFromImage(device, img, ColorKey::OpaqueBlack);
     auto plain = CreateTextureFromImage(device, img, ColorKey::None);
     ASSERT_TRUE(keyed && plain);
@@ -395,14 +401,7 @@ TEST_F(RecordingDeviceTest, MissingOrBrokenTextureFilesGiveMessages) {
 // The recording device draws no texels: a picture from a file holds none until a lock, which
 // reads the file again, keyed and with its mip chain; what a lock writes stays.
 TEST_F(RecordingDeviceTest, FileTextureHoldsNoTexelsUntilALockReadsTheFileAgain) {
-    image::Image img;
-    img.width = 4;
-    img.height = 2;
-    img.rgba.assign(4 * 2 * 4, 0);
-    for (size_t i = 0; i < 8; ++i) {
-        img.rgba[i * 4 + 3] = 255;         // opaque black everywhere...
-        if (i % 2) img.rgba[i * 4] = 200;  // ...except every second texel, red
-    }
+    const image::Image img = BlackWithRedEverySecondTexel();
     const std::string file = std::string(ZL_TEST_OUTPUT_DIR) + "/recording_keyed_red.png";
     std::string error;
     ASSERT_TRUE(image::WritePng(file, img, error)) << error;
