@@ -117,17 +117,10 @@ bool EnclosedBlocks::HiddenFrom(int cell, const math::Vec3& eye) const {
     };
     const int side[3] = {sides(eye.x, centre.x, 6.0f, 1), sides(eye.y, centre.y, 3.0f, -1),
                          sides(eye.z, centre.z, 3.0f, -1)};
-    for (int axis = 0; axis < 3; ++axis) {
-        for (int dir : {1, -1}) {
-            if (side[axis] != 0 && side[axis] != dir) continue;
-            for (int d = 1; d <= kDepth; ++d) {
-                const int step = dir * d;
-                if (!Opaque(c + (axis == 0 ? step : 0), r + (axis == 1 ? step : 0),
-                            l + (axis == 2 ? step : 0)))
-                    return false;
-            }
-        }
-    }
+    for (int axis = 0; axis < 3; ++axis)
+        for (int dir : {1, -1})
+            if ((side[axis] == 0 || side[axis] == dir) && !ClosedBeyond(c, r, l, axis, dir))
+                return false;
     return true;
 }
 
@@ -149,12 +142,20 @@ bool EnclosedBlocks::Opaque(int column, int row, int layer) const {
     return (m_Opaque[static_cast<std::size_t>(i) / 64] >> (i % 64) & 1u) != 0;
 }
 
-bool EnclosedBlocks::Buried(int cell) const {
-    const int l = cell % kSize, r = cell / kSize % kSize, c = cell / (kSize * kSize);
+bool EnclosedBlocks::ClosedBeyond(int column, int row, int layer, int axis, int dir) const {
     for (int d = 1; d <= kDepth; ++d) {
-        if (!(Opaque(c - d, r, l) && Opaque(c + d, r, l) && Opaque(c, r - d, l) &&
-              Opaque(c, r + d, l) && Opaque(c, r, l - d) && Opaque(c, r, l + d)))
+        const int step = dir * d;
+        if (!Opaque(column + (axis == 0 ? step : 0), row + (axis == 1 ? step : 0),
+                    layer + (axis == 2 ? step : 0)))
             return false;
     }
+    return true;
+}
+
+bool EnclosedBlocks::Buried(int cell) const {
+    const int l = cell % kSize, r = cell / kSize % kSize, c = cell / (kSize * kSize);
+    for (int axis = 0; axis < 3; ++axis)
+        for (int dir : {1, -1})
+            if (!ClosedBeyond(c, r, l, axis, dir)) return false;
     return true;
 }

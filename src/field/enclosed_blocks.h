@@ -63,6 +63,9 @@ public:
 private:
     static int CellIndex(const CBlock& block);  // -1 when not a whole cell of the grid
     bool Opaque(int column, int row, int layer) const;
+    // The kDepth cells beyond the cell along `axis` (0 column, 1 row, 2 layer), toward the
+    // higher numbers for dir 1 and the lower for -1, are all closed.
+    bool ClosedBeyond(int column, int row, int layer, int axis, int dir) const;
     bool Buried(int cell) const;
     bool HiddenFrom(int cell, const math::Vec3& eye) const;
 
