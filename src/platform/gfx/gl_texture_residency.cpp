@@ -1,11 +1,11 @@
 #include "platform/gfx/gl_texture_residency.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
+
+#include "platform/os/freed_memory.h"
 
 namespace gfx::gl {
 
@@ -67,7 +67,7 @@ bool TextureResidency::Presented() {
     }
     // The GL copies were large blocks amid the heap, which the allocator keeps for itself
     // unless asked to give them back.
-    if (released) malloc_trim(0);
+    if (released) os::ReturnFreeHeapPages();
     return released;
 }
 
