@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -13,7 +14,10 @@ namespace {
 
 // Each texture's texels from its source, a few at a time on threads of their own; every
 // texture is touched by one thread only, and the caller waits for all.
-void MakeTexelsAgain(const std::vector<Texture*>& textures) {
+void MakeTexelsAgain(std::vector<Texture*> textures) {
+    // The largest first, so no thread starts a large picture when the others are done.
+    std::ranges::sort(textures, std::greater{},
+                      [](const Texture* t) { return uint64_t{t->Width()} * t->Height(); });
     if (textures.size() == 1) {
         textures[0]->EnsureLevelData();
         return;
@@ -47,7 +51,7 @@ void TextureResidency::MakeAgain(Texture& texture) {
             ++it;
         }
     }
-    MakeTexelsAgain(company);
+    MakeTexelsAgain(std::move(company));
 }
 
 bool TextureResidency::Presented() {
