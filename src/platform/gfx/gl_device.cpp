@@ -1046,8 +1046,7 @@ void GlDevice::DoDraw(const DrawCall& call) {
     Impl& impl = *m_Impl;
     const DeviceState& state = State();
     if (impl.shortcuts &&
-        gl::CheaperScreenDraw(state, call, Impl::UploadedOpaque(state.textures[0]),
-                              impl.shortcutState)) {
+        gl::CheaperDraw(state, call, Impl::UploadedOpaque(state.textures[0]), impl.shortcutState)) {
         impl.Draw(impl.shortcutState, call);
         return;
     }

@@ -30,6 +30,33 @@ bool FullAlphaPasses(const DeviceState& s) {
     return true;  // an unknown function passes every pixel
 }
 
+// Whether the alpha test drops fragments whose 0..255 alpha is 0, and only those.
+bool TestDropsOnlyZeroAlpha(const DeviceState& s) {
+    if (!s.IsOn(RenderState::AlphaTestEnable)) return false;
+    const uint32_t ref = s.Get(RenderState::AlphaRef) & 0xFF;
+    switch (static_cast<Cmp>(s.Get(RenderState::AlphaFunc))) {
+        case Cmp::Greater:
+        case Cmp::NotEqual:
+            return ref == 0;
+        case Cmp::GreaterEqual:
+            return ref == 1;
+        default:
+            return false;
+    }
+}
+
+// Whether the blend leaves the target as it is where the fragment's alpha is 0.
+bool BlendKeepsTargetAtZeroAlpha(const DeviceState& s) {
+    if (!s.IsOn(RenderState::AlphaBlendEnable)) return false;
+    const auto dest = static_cast<Blend>(s.Get(RenderState::DestBlend));
+    return static_cast<Blend>(s.Get(RenderState::SrcBlend)) == Blend::SrcAlpha &&
+           (dest == Blend::InvSrcAlpha || dest == Blend::One);
+}
+
+bool WritesDepth(const DeviceState& s) {
+    return s.IsOn(RenderState::ZEnable) && s.IsOn(RenderState::ZWriteEnable);
+}
+
 bool VertexAlphasFull(const DrawCall& call, const VertexLayout& layout) {
     if (layout.diffuse < 0) return true;  // a vertex without colour reads white
     for (uint32_t i = 0; i < call.vertexCount; ++i) {
@@ -132,14 +159,16 @@ bool Linear(uint32_t filter) {
 
 }  // namespace
 
-bool CheaperScreenDraw(const DeviceState& s, const DrawCall& call, bool textureOpaque,
-                       DeviceState& cheaper) {
+bool CheaperDraw(const DeviceState& s, const DrawCall& call, bool textureOpaque,
+                 DeviceState& cheaper) {
+    const bool testIsNothing =
+        TestDropsOnlyZeroAlpha(s) && BlendKeepsTargetAtZeroAlpha(s) && !WritesDepth(s);
+
     const VertexLayout layout = LayoutOf(call.fvf);
-    if (!layout.rhw || call.vertices == nullptr || call.indices != nullptr ||
-        call.type == PrimitiveType::PointList || layout.position < 0)
-        return false;
+    const bool screen = layout.rhw && call.vertices != nullptr && call.indices == nullptr &&
+                        call.type != PrimitiveType::PointList && layout.position >= 0;
     const bool blendIsNothing =
-        s.IsOn(RenderState::AlphaBlendEnable) &&
+        screen && s.IsOn(RenderState::AlphaBlendEnable) &&
         static_cast<Blend>(s.Get(RenderState::SrcBlend)) == Blend::SrcAlpha &&
         static_cast<Blend>(s.Get(RenderState::DestBlend)) == Blend::InvSrcAlpha &&
         FullAlphaPasses(s) && NoBorder(s) &&
@@ -150,19 +179,18 @@ bool CheaperScreenDraw(const DeviceState& s, const DrawCall& call, bool textureO
         texture != nullptr &&
         static_cast<TextureOp>(s.Get(0, TextureStageState::ColorOp)) != TextureOp::Disable;
     const bool pointSampling =
-        sampled && layout.texCoord0 >= 0 && Linear(s.Get(0, SamplerState::MinFilter)) &&
+        screen && sampled && layout.texCoord0 >= 0 && Linear(s.Get(0, SamplerState::MinFilter)) &&
         Linear(s.Get(0, SamplerState::MagFilter)) &&
         static_cast<TextureFilter>(s.Get(0, SamplerState::MipFilter)) == TextureFilter::None &&
         static_cast<TextureTransformFlags>(s.Get(0, TextureStageState::TextureTransformFlags)) ==
             TextureTransformFlags::Disable &&
         TexelsOnPixels(call, layout, texture->Width(), texture->Height());
-    if (!blendIsNothing && !pointSampling) return false;
+    if (!testIsNothing && !blendIsNothing && !pointSampling) return false;
 
     cheaper = s;
-    if (blendIsNothing) {
-        cheaper.renderStates[static_cast<int>(RenderState::AlphaBlendEnable)] = 0;
+    if (testIsNothing || blendIsNothing)
         cheaper.renderStates[static_cast<int>(RenderState::AlphaTestEnable)] = 0;
-    }
+    if (blendIsNothing) cheaper.renderStates[static_cast<int>(RenderState::AlphaBlendEnable)] = 0;
     if (pointSampling) {
         const auto point = static_cast<uint32_t>(TextureFilter::Point);
         cheaper.samplerStates[0][static_cast<int>(SamplerState::MinFilter)] = point;

@@ -1,8 +1,13 @@
 #pragma once
-// Screen-space draws (the sprite's, the menus') that a software renderer can draw for less with
-// exactly the same pixels: a blend that cannot change anything and texels filtered where they
+// Draws that a software renderer can draw for less with exactly the same pixels: an alpha test
+// that only drops what the blend would leave unchanged, and for screen-space draws (the
+// sprite's, the menus') a blend that cannot change anything and texels filtered where they
 // already lie on the pixel centres.
 //
+// - An alpha test that discards only fragments of alpha 0 discards nothing the blend would
+//   change when the blend is SRCALPHA / INVSRCALPHA or SRCALPHA / ONE (a fragment whose alpha
+//   is below half a step adds less than half a step), and when no depth is written: the test
+//   goes, and with it the renderer's per-pixel discard.
 // - Blending SRCALPHA / INVSRCALPHA of a fragment whose alpha is 1 gives the fragment itself,
 //   and an alpha test that 255 passes keeps every fragment: with an opaque texture (every texel
 //   of full alpha, no border to sample) and vertex colours of full alpha both are switched off.
@@ -17,7 +22,7 @@ namespace gfx::gl {
 // The state to draw `call` with in place of `state`, when a cheaper one gives the same pixels;
 // false (and `cheaper` untouched) otherwise. `textureOpaque`: every texel of the bound
 // texture's top level has full alpha.
-bool CheaperScreenDraw(const DeviceState& state, const DrawCall& call, bool textureOpaque,
-                       DeviceState& cheaper);
+bool CheaperDraw(const DeviceState& state, const DrawCall& call, bool textureOpaque,
+                 DeviceState& cheaper);
 
 }  // namespace gfx::gl

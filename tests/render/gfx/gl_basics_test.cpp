@@ -363,8 +363,9 @@ TEST_F(GlBasics, RotatedTintedSprite) {
     EXPECT_EQ(device->GetRenderState(RenderState::AlphaBlendEnable), 0u);
 }
 
-// Sprites drawn with the device's cheaper states of the same pixels and with their own: not one
-// pixel differs, whether a sprite is opaque or translucent, on the pixel grid or off it.
+// Sprites and glows drawn with the device's cheaper states of the same pixels and with their
+// own: not one pixel differs, whether a sprite is opaque or translucent, on the pixel grid or
+// off it, or a glow's alpha test drops what its blend would not have changed.
 TEST_F(GlBasics, SpritesDrawTheSamePixelsWithTheDrawShortcuts) {
     const auto gradient = MakeImage(64, 48, [](uint32_t x, uint32_t y) {
         return 0xFF000000u | (x * 4) << 16 | (y * 5) << 8 | ((x ^ y) * 3 & 0xFF);
@@ -372,9 +373,15 @@ TEST_F(GlBasics, SpritesDrawTheSamePixelsWithTheDrawShortcuts) {
     const auto spotted = MakeImage(32, 32, [](uint32_t x, uint32_t y) {
         return (x + y) % 5 == 0 ? 0xFF000000u : 0xC0FFC040u;  // black is keyed out
     });
+    // Alpha rising across, from transparent columns on the left and in the middle.
+    const auto rising = MakeImage(16, 4, [](uint32_t x, uint32_t y) {
+        const uint32_t alpha = x < 3 || x == 8 ? 0 : x * 17 - y;
+        return alpha << 24 | 0xE0A020u;
+    });
     auto opaque = CreateTextureFromImage(*device, gradient, ColorKey::None);
     auto keyed = CreateTextureFromImage(*device, spotted, ColorKey::OpaqueBlack);
-    ASSERT_TRUE(opaque && keyed);
+    auto ramp = CreateTextureFromImage(*device, rising, ColorKey::None);
+    ASSERT_TRUE(opaque && keyed && ramp);
     auto draw = [&] {
         device->Clear(ClearFlags::Target, 0xFF203040, 1.0f, 0);
         device->BeginScene();
@@ -388,6 +395,27 @@ TEST_F(GlBasics, SpritesDrawTheSamePixelsWithTheDrawShortcuts) {
         sprite.Draw(keyed.get(), nullptr, &one, nullptr, 0, &places[3], 0xFFFFFFFF);
         sprite.Draw(opaque.get(), nullptr, &one, nullptr, 0, &places[3], 0x80FF8040);
         sprite.End();
+        // Glows added on top through an alpha test of alpha above 0, stretched so the filter
+        // makes alphas of a fraction of a step next to the transparent texels; one over a
+        // depth-tested background, which the test does not write.
+        device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+        device->SetRenderState(RenderState::SrcBlend, Blend::SrcAlpha);
+        device->SetRenderState(RenderState::DestBlend, Blend::One);
+        device->SetRenderState(RenderState::AlphaTestEnable, 1);
+        device->SetRenderState(RenderState::AlphaFunc, Cmp::Greater);
+        device->SetRenderState(RenderState::AlphaRef, 0);
+        device->SetRenderState(RenderState::ZWriteEnable, 0);
+        device->SetSamplerState(0, SamplerState::MinFilter, TextureFilter::Linear);
+        device->SetSamplerState(0, SamplerState::MagFilter, TextureFilter::Linear);
+        device->SetTexture(0, ramp.get());
+        DrawRect(*device, 20, 200, 236, 230, 0xFFFFFFFF);
+        device->SetRenderState(RenderState::ZEnable, 1);
+        device->SetRenderState(RenderState::DestBlend, Blend::InvSrcAlpha);
+        DrawRect(*device, 60, 170, 250, 250, 0xC0FFFFFF, 0.1f, 0, 0.9f, 1);
+        device->SetRenderState(RenderState::ZEnable, 0);
+        device->SetRenderState(RenderState::AlphaBlendEnable, 0);
+        device->SetRenderState(RenderState::AlphaTestEnable, 0);
+        device->SetRenderState(RenderState::ZWriteEnable, 1);
         device->EndScene();
     };
     draw();  // the textures go to GL

@@ -1,5 +1,6 @@
-// Which screen draws the GL device draws with cheaper states of the same pixels: a blend of
-// fragments of full alpha, and linear filtering at texel centres.
+// Which draws the GL device draws with cheaper states of the same pixels: an alpha test that
+// drops only what the blend leaves unchanged, and on the screen a blend of fragments of full
+// alpha and linear filtering at texel centres.
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,7 @@ protected:
         call.vertices = reinterpret_cast<const uint8_t*>(vertices.data());
         call.vertexCount = static_cast<uint32_t>(vertices.size());
         DeviceState cheaper;
-        const bool taken = gl::CheaperScreenDraw(device.State(), call, textureOpaque, cheaper);
+        const bool taken = gl::CheaperDraw(device.State(), call, textureOpaque, cheaper);
         const DeviceState& s = taken ? cheaper : device.State();
         return {taken, s.IsOn(RenderState::AlphaBlendEnable), s.IsOn(RenderState::AlphaTestEnable),
                 s.Get(0, SamplerState::MinFilter) == uint32_t(TextureFilter::Point) &&
@@ -116,11 +117,67 @@ TEST_F(DrawShortcut, EachReasonKeepsItsOwnState) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Outcome o = Try(c.quad, c.textureOpaque);
+        // The sprite's alpha test drops only what its blend leaves as it is.
+        Outcome o = Try(c.quad, c.textureOpaque);
+        EXPECT_TRUE(o.shortcut);
+        EXPECT_EQ(o.blends, c.blends);
+        EXPECT_FALSE(o.alphaTests);
+        EXPECT_EQ(o.pointSampled, c.pointSampled);
+        // Written depth keeps the test where the blend does not go.
+        device.SetRenderState(RenderState::ZEnable, 1);
+        device.SetRenderState(RenderState::ZWriteEnable, 1);
+        o = Try(c.quad, c.textureOpaque);
+        device.SetRenderState(RenderState::ZEnable, 0);
         EXPECT_EQ(o.shortcut, !c.blends || c.pointSampled);
         EXPECT_EQ(o.blends, c.blends);
         EXPECT_EQ(o.alphaTests, c.blends);
         EXPECT_EQ(o.pointSampled, c.pointSampled);
+    }
+}
+
+TEST_F(DrawShortcut, AnAlphaTestGoesWhereItDropsOnlyWhatTheBlendLeavesAsItIs) {
+    struct Case {
+        const char* name;
+        Cmp func;
+        uint32_t ref;
+        Blend src, dest;
+        bool depthTest, depthWrite;
+        bool dropped;
+    };
+    const Case cases[] = {
+        {"the sprite's", Cmp::Greater, 0, Blend::SrcAlpha, Blend::InvSrcAlpha, false, false, true},
+        {"not equal to 0", Cmp::NotEqual, 0, Blend::SrcAlpha, Blend::InvSrcAlpha, false, false,
+         true},
+        {"at least 1, added", Cmp::GreaterEqual, 1, Blend::SrcAlpha, Blend::One, false, false,
+         true},
+        {"depth tested, not written", Cmp::Greater, 0, Blend::SrcAlpha, Blend::One, true, false,
+         true},
+        {"depth written with no test", Cmp::Greater, 0, Blend::SrcAlpha, Blend::One, false, true,
+         true},
+        {"the font's, at least 8", Cmp::GreaterEqual, 8, Blend::SrcAlpha, Blend::InvSrcAlpha, false,
+         false, false},
+        {"above 1", Cmp::Greater, 1, Blend::SrcAlpha, Blend::InvSrcAlpha, false, false, false},
+        {"less than 255", Cmp::Less, 255, Blend::SrcAlpha, Blend::InvSrcAlpha, false, false, false},
+        {"added whole", Cmp::Greater, 0, Blend::One, Blend::One, false, false, false},
+        {"over nothing", Cmp::Greater, 0, Blend::SrcAlpha, Blend::Zero, false, false, false},
+        {"depth written", Cmp::Greater, 0, Blend::SrcAlpha, Blend::InvSrcAlpha, true, true, false},
+    };
+    // Off the pixel grid and translucent: no other shortcut applies.
+    const auto quad = Quad(10.5f, 20, 1.0f, 0x80FFFFFF);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device.SetRenderState(RenderState::AlphaFunc, c.func);
+        device.SetRenderState(RenderState::AlphaRef, c.ref);
+        device.SetRenderState(RenderState::SrcBlend, c.src);
+        device.SetRenderState(RenderState::DestBlend, c.dest);
+        device.SetRenderState(RenderState::ZEnable, c.depthTest ? 1 : 0);
+        device.SetRenderState(RenderState::ZWriteEnable, c.depthWrite ? 1 : 0);
+        const Outcome o = Try(quad, false);
+        EXPECT_EQ(o.shortcut, c.dropped);
+        EXPECT_EQ(o.alphaTests, !c.dropped);
+        EXPECT_TRUE(o.blends);
+        // Transformed vertices go the same way.
+        EXPECT_EQ(Try(quad, false, Fvf::Xyz | Fvf::Normal | Fvf::Tex1).alphaTests, !c.dropped);
     }
 }
 
@@ -163,12 +220,17 @@ TEST_F(DrawShortcut, StatesThatWouldShowTheDifferenceKeepTheDrawAsItIs) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
+        // Written depth keeps the sprite's alpha test.
+        device.SetRenderState(RenderState::ZEnable, 1);
+        device.SetRenderState(RenderState::ZWriteEnable, 1);
         c.set(device);
         EXPECT_FALSE(Try(Quad(10, 20, 1.0f, 0xFFFFFFFF), true).shortcut);
     }
 }
 
-TEST_F(DrawShortcut, OnlyScreenTrianglesQualify) {
+TEST_F(DrawShortcut, OnlyScreenTrianglesQualifyForTheBlendAndTheFilter) {
+    device.SetRenderState(RenderState::ZEnable, 1);
+    device.SetRenderState(RenderState::ZWriteEnable, 1);
     // The same bytes read as transformed vertices.
     EXPECT_FALSE(
         Try(Quad(10, 20, 1.0f, 0xFFFFFFFF), true, Fvf::Xyz | Fvf::Normal | Fvf::Tex1).shortcut);
