@@ -8,9 +8,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <ctime>
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <thread>
 
 extern char** environ;
@@ -208,6 +210,14 @@ void XServer::RequestClose(unsigned long window) {
     Sync();
 }
 
+std::string MidnightTimeZone() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    // POSIX zones count west of Greenwich: UTC minus the current hour is local midnight.
+    return "TZ=NIGHT+" + std::to_string(utc.tm_hour);
+}
+
 GameProcess::GameProcess(const XServer& server, const fs::path& home) {
     fs::create_directories(home);
     const std::string exe = std::string(ZL_GAME_DIR) + "/zephyrlode2";
@@ -217,7 +227,7 @@ GameProcess::GameProcess(const XServer& server, const fs::path& home) {
     m_Pid = Spawn({exe},
                   Environment({"DISPLAY=" + server.Name(), "HOME=" + home.string(),
                                "XDG_DATA_HOME=" + (home / "data").string(), "SDL_AUDIODRIVER=dummy",
-                               "LIBGL_ALWAYS_SOFTWARE=1"}),
+                               "LIBGL_ALWAYS_SOFTWARE=1", MidnightTimeZone()}),
                   &actions);
     posix_spawn_file_actions_destroy(&actions);
 }

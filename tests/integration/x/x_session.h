@@ -62,9 +62,13 @@ private:
     void* m_Display = nullptr;  // Display*
 };
 
+// The TZ setting under which the local time is now about midnight.
+std::string MidnightTimeZone();
+
 class GameProcess {
 public:
-    // The game on `server`'s display with its player data under `home`.
+    // The game on `server`'s display with its player data under `home`, at night (its menus
+    // take the night's pictures whenever the test runs).
     GameProcess(const XServer& server, const fs::path& home);
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
