@@ -42,7 +42,8 @@ void FillLevelFrom(const uint32_t* src, uint32_t sw, uint32_t sh, uint32_t* dst,
 // Every level of the texture from the picture: the keyed top level, then each level the
 // average of four texels of the one above.
 void FillLevels(Texture& texture, const image::Image& img, ColorKey key) {
-    std::vector<uint32_t> previous;
+    // The level above, read where it was written (the texture holds its texels throughout).
+    const uint32_t* previous = nullptr;
     for (uint32_t level = 0; level < texture.GetLevelCount(); ++level) {
         LockedRect locked;
         if (!Succeeded(texture.LockRect(level, locked))) return;
@@ -51,10 +52,10 @@ void FillLevels(Texture& texture, const image::Image& img, ColorKey key) {
         if (level == 0) {
             FillTopLevel(img, key, dst);
         } else {
-            FillLevelFrom(previous.data(), texture.LevelWidth(level - 1),
-                          texture.LevelHeight(level - 1), dst, w, h);
+            FillLevelFrom(previous, texture.LevelWidth(level - 1), texture.LevelHeight(level - 1),
+                          dst, w, h);
         }
-        previous.assign(dst, dst + size_t{w} * h);
+        previous = dst;
         texture.UnlockRect(level);
     }
 }
