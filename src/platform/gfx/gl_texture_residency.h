@@ -31,9 +31,6 @@ public:
     // The texture is going away.
     void Forget(const Resource* resource);
 
-    // Textures freed to their sources and not drawn since (for tests).
-    size_t ReleasedCount() const { return m_Released.size(); }
-
 private:
     struct Entry {
         Texture* texture = nullptr;
