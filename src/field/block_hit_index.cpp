@@ -49,6 +49,7 @@ void BlockHitIndex::Insert(const Entry& entry, const Range& r) {
         m_Overflow.push_back(entry);
         return;
     }
+    if (m_Buckets.empty()) m_Buckets.resize(static_cast<std::size_t>(kNx * kNy * kNz));
     for (int x = r.x0; x <= r.x1; ++x)
         for (int y = r.y0; y <= r.y1; ++y)
             At(x, y, r.z).push_back(entry);

@@ -66,8 +66,9 @@ private:
         return m_Buckets[static_cast<std::size_t>((x * kNy + y) * kNz + z)];
     }
 
-    std::vector<std::vector<Entry>> m_Buckets =
-        std::vector<std::vector<Entry>>(static_cast<std::size_t>(kNx * kNy * kNz));
+    // Made when the first block is filed in them: a field that never holds one (the
+    // editor's, while nobody edits) takes no memory for them.
+    std::vector<std::vector<Entry>> m_Buckets;
     std::vector<Entry> m_Overflow;
     std::unordered_map<const CBlock*, Filing> m_Filed;
     uint64_t m_NextOrder = 0;
@@ -80,6 +81,7 @@ bool BlockHitIndex::ForEachCandidate(float x0, float x1, float y0, float y1, flo
     if (!(all - all == 0.0f)) return false;  // not a number, or infinite
     for (const Entry& e : m_Overflow)
         visit(e);
+    if (m_Buckets.empty()) return true;
     const int bx0 = Bucket(x0, kX0, kDx, kNx), bx1 = Bucket(x1, kX0, kDx, kNx);
     const int by0 = Bucket(y0, kY0, kDy, kNy), by1 = Bucket(y1, kY0, kDy, kNy);
     const int bz0 = Bucket(z0, kZ0, kDz, kNz), bz1 = Bucket(z1, kZ0, kDz, kNz);

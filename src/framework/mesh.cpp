@@ -1,10 +1,49 @@
 #include "framework/mesh.h"
 
+#include <filesystem>
+#include <map>
+#include <mutex>
 #include <span>
 
 #include "framework/media_file.h"
 #include "framework/result_codes.h"
 #include "platform/gfx/texture_loader.h"
+
+namespace {
+
+// Models read from the same file share one system mesh, which nothing changes once read (the
+// bonuses' models are loaded both by the game's bonuses and by the menus' showcase). A file
+// written again since is read again.
+xfile::Result<std::shared_ptr<const xfile::Mesh>> LoadSharedXFile(const std::string& path) {
+    static std::mutex mutex;
+    static std::map<std::string,
+                    std::pair<std::filesystem::file_time_type, std::weak_ptr<const xfile::Mesh>>>
+        loaded;
+    std::error_code ec, absoluteError;
+    const auto written = std::filesystem::last_write_time(path, ec);
+    const std::string key =
+        std::filesystem::absolute(path, absoluteError).lexically_normal().string();
+    if (absoluteError) ec = absoluteError;
+    {
+        std::lock_guard lock(mutex);
+        const auto found = loaded.find(key);
+        if (!ec && found != loaded.end() && found->second.first == written) {
+            if (auto mesh = found->second.second.lock())
+                return xfile::Result<std::shared_ptr<const xfile::Mesh>>::Ok(std::move(mesh));
+        }
+    }
+    xfile::Result<xfile::Mesh> read = xfile::LoadXFile(path);
+    if (!read) return xfile::Result<std::shared_ptr<const xfile::Mesh>>::Fail(read.error());
+    auto mesh = std::make_shared<const xfile::Mesh>(std::move(read).value());
+    if (!ec) {
+        std::lock_guard lock(mutex);
+        std::erase_if(loaded, [](const auto& entry) { return entry.second.second.expired(); });
+        loaded[key] = {written, mesh};
+    }
+    return xfile::Result<std::shared_ptr<const xfile::Mesh>>::Ok(std::move(mesh));
+}
+
+}  // namespace
 
 CXMesh::CXMesh(std::string_view name) {
     SafeStrCopy(m_Name, name, kNameCapacity);
@@ -34,12 +73,12 @@ int32_t CXMesh::Create(gfx::Device* device, std::string_view fileName) {
 
     // The reader hands the mesh over already in the order drawing wants (faces grouped by
     // material, vertices compacted per group), so nothing is left to optimise here.
-    xfile::Result<xfile::Mesh> loaded = xfile::LoadXFile(path);
+    auto loaded = LoadSharedXFile(path);
     if (!loaded) {
         m_LoadError = found == kFileNotFound ? "file not found" : loaded.error();
         return E_FAIL;
     }
-    m_pSysMemMesh = std::make_unique<xfile::Mesh>(std::move(loaded).value());
+    m_pSysMemMesh = std::move(loaded).value();
 
     const std::vector<xfile::Material>& materials = m_pSysMemMesh->materials;
     m_dwNumMaterials = static_cast<uint32_t>(materials.size());

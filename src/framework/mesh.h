@@ -59,7 +59,7 @@ public:
 
 private:
     std::string m_Name;
-    std::unique_ptr<xfile::Mesh> m_pSysMemMesh;
+    std::shared_ptr<const xfile::Mesh> m_pSysMemMesh;  // shared by the models of one file
     std::unique_ptr<gfx::DeviceMesh> m_pLocalMesh;
     uint32_t m_dwNumMaterials = 0;
     std::vector<gfx::Material> m_pMaterials;

@@ -24,6 +24,7 @@
 #include "platform/image/image.h"
 #include "platform/input/scripted_input_source.h"
 #include "platform/os/clock.h"
+#include "platform/os/freed_memory.h"
 #include "platform/os/paths.h"
 #include "play_script.h"
 
@@ -310,6 +311,8 @@ std::string Summary() {
 }
 
 int Run(const Options& options) {
+    // As the game's entry point.
+    os::GiveFreedMemoryBack();
     std::ifstream scriptFile(options.scriptPath);
     if (!scriptFile) {
         std::fprintf(stderr, "zephyrlode2-play: cannot read %s\n", options.scriptPath.c_str());

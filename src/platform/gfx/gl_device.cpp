@@ -17,6 +17,7 @@
 #include "platform/gfx/gl_program.h"
 #include "platform/gfx/gl_shaders.h"
 #include "platform/gfx/gl_state_cache.h"
+#include "platform/gfx/gl_texture_residency.h"
 #include "platform/gfx/picture_fit.h"
 
 namespace gfx {
@@ -56,12 +57,14 @@ struct GlTextureResource final : BackendResource {
     std::shared_ptr<bool> contextAlive;
     // Every texel of the top level as uploaded has full alpha.
     bool opaque = false;
+    // Levels uploaded: the top one alone while no draw has sampled the others.
+    uint32_t levels = 0;
     ~GlTextureResource() override {
         if (name != 0 && *contextAlive) glDeleteTextures(1, &name);
     }
     // The texture's level read back, the binding of unit 0 left as it was.
     bool ReadTextureLevel(uint32_t level, Format format, std::vector<uint8_t>& texels) override {
-        if (name == 0 || !*contextAlive) return false;
+        if (name == 0 || !*contextAlive || level >= levels) return false;
         GLint active = 0, bound = 0;
         glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
         glActiveTexture(GL_TEXTURE0);
@@ -257,6 +260,7 @@ struct GlDevice::Impl {
     // Screen draws go with a cheaper state of the same pixels (gl_draw_shortcut.h).
     bool shortcuts = true;
     DeviceState shortcutState;
+    gl::TextureResidency residency;
 
     ~Impl() {
         if (watchingWindow) SDL_DelEventWatch(WatchWindowEvents, this);
@@ -461,9 +465,20 @@ struct GlDevice::Impl {
         return gpu->name;
     }
 
-    void BindTexture(Texture* texture) {
+    // Binds the texture, its GL copy made first when missing or stale. A texture its source
+    // makes again gets only its top level while draws sample no other (a mip filter of NONE);
+    // the first draw that samples the others has every level made again and uploaded.
+    void BindTexture(Texture* texture, bool mipmapped) {
+        residency.Drawn(*texture);
         auto* gpu = dynamic_cast<GlTextureResource*>(texture->backend.get());
+        if (gpu != nullptr && mipmapped && gpu->levels < texture->GetLevelCount() &&
+            texture->DropLevelDataToSource()) {
+            texture->backend.reset();
+            gl.ForgetBindings();
+            gpu = nullptr;
+        }
         if (gpu == nullptr) {
+            residency.MakeAgain(*texture);
             auto created = std::make_unique<GlTextureResource>();
             created->contextAlive = contextAlive;
             glGenTextures(1, &created->name);
@@ -475,23 +490,32 @@ struct GlDevice::Impl {
         if (texture->backendRevision == texture->Revision()) return;
         texture->EnsureLevelData();
         const bool argb16 = texture->GetFormat() == Format::A4R4G4B4;
-        for (uint32_t level = 0; level < texture->GetLevelCount(); ++level) {
+        // A GL copy that has every level keeps them (they take its memory already).
+        const uint32_t levels = mipmapped || !texture->SourceMakesTexels()
+                                    ? texture->GetLevelCount()
+                                    : std::max(1u, gpu->levels);
+        // Set before the upload, so GL makes room for these levels only.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
+        for (uint32_t level = 0; level < levels; ++level) {
             glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), argb16 ? GL_RGBA4 : GL_RGBA8,
                          static_cast<GLsizei>(texture->LevelWidth(level)),
                          static_cast<GLsizei>(texture->LevelHeight(level)), 0, GL_BGRA,
                          argb16 ? GL_UNSIGNED_SHORT_4_4_4_4_REV : GL_UNSIGNED_INT_8_8_8_8_REV,
                          texture->LevelData(level).data());
         }
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL,
-                        static_cast<GLint>(texture->GetLevelCount() - 1));
         // X8R8G8B8 has no alpha: it reads as 1.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A,
                         texture->GetFormat() == Format::X8R8G8B8 ? GL_ONE : GL_ALPHA);
         gpu->opaque = TopLevelOpaque(*texture);
+        gpu->levels = levels;
         texture->backendRevision = texture->Revision();
-        // The GL copy is the texture now; a lock reads it back.
-        texture->DropLevelData();
+        // The GL copy is the texture now; a lock reads it back, or makes it again from the
+        // source when GL lacks levels.
+        if (levels == texture->GetLevelCount())
+            texture->DropLevelData();
+        else
+            texture->DropLevelDataToSource();
     }
 
     static bool TopLevelOpaque(const Texture& texture) {
@@ -701,7 +725,9 @@ struct GlDevice::Impl {
             rasterValid = true;
         }
         if (Texture* texture = s.textures[0]) {
-            BindTexture(texture);
+            const auto mip = static_cast<TextureFilter>(
+                s.samplerStates[0][static_cast<int>(SamplerState::MipFilter)]);
+            BindTexture(texture, mip != TextureFilter::None);
             ApplySampler(s.samplerStates[0]);
         }
 
@@ -939,6 +965,7 @@ Result GlDevice::DoReset(const PresentParameters& params) {
 Result GlDevice::Present() {
     Impl& impl = *m_Impl;
     impl.Flush();
+    if (impl.residency.Presented()) impl.gl.ForgetBindings();
     if (impl.fbo == 0) {
         // Drawn in the window already.
         SDL_GL_SwapWindow(impl.window);
@@ -1026,12 +1053,13 @@ void GlDevice::DoDraw(const DrawCall& call) {
     impl.Draw(state, call);
 }
 
-void GlDevice::OnResourceDestroyed(Resource* /*resource*/) {
+void GlDevice::OnResourceDestroyed(Resource* resource) {
     // The queued draws may use it. Its GL name goes with it, and GL unbinds that name
     // everywhere, the vertex attributes included, so a new buffer that gets it is set up anew.
     m_Impl->Flush();
     m_Impl->gl.ForgetBindings();
     m_Impl->attribsValid = false;
+    m_Impl->residency.Forget(resource);
 }
 
 uint64_t GlDevice::GlDrawCount() const {

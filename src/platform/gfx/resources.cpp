@@ -85,8 +85,20 @@ void Texture::KeepOnlyTheSource(Refill refill) {
     for (Level& level : m_Levels)
         std::vector<uint8_t>().swap(level.data);
     m_Refill = std::move(refill);
+    m_SourceCurrent = true;
     m_Dropped = true;
     m_InBackend = false;
+}
+
+bool Texture::DropLevelDataToSource() {
+    if (!SourceMakesTexels()) return false;
+    for (const Level& level : m_Levels)
+        if (level.locked) return false;
+    for (Level& level : m_Levels)
+        std::vector<uint8_t>().swap(level.data);
+    m_Dropped = true;
+    m_InBackend = false;
+    return true;
 }
 
 void Texture::RestoreLevelData() {
@@ -97,13 +109,18 @@ void Texture::RestoreLevelData() {
         if (m_InBackend && backend != nullptr) backend->ReadTextureLevel(i, m_Format, level.data);
     }
     m_Dropped = false;
-    if (!m_InBackend && m_Refill) m_Refill(*this);
+    if (!m_InBackend && m_Refill) {
+        m_Refilling = true;
+        m_Refill(*this);
+        m_Refilling = false;
+    }
 }
 
-Result Texture::LockRect(uint32_t level, LockedRect& locked, uint32_t /*flags*/) {
+Result Texture::LockRect(uint32_t level, LockedRect& locked, uint32_t flags) {
     if (level >= m_Levels.size() || m_Levels[level].locked) return Result::InvalidCall;
     RestoreLevelData();
     m_Levels[level].locked = true;
+    m_Levels[level].readOnly = (flags & Lock::ReadOnly) != 0;
     locked.Pitch = m_Levels[level].pitch;
     locked.pBits = m_Levels[level].data.data();
     return Result::Ok;
@@ -112,6 +129,8 @@ Result Texture::LockRect(uint32_t level, LockedRect& locked, uint32_t /*flags*/)
 Result Texture::UnlockRect(uint32_t level) {
     if (level >= m_Levels.size() || !m_Levels[level].locked) return Result::InvalidCall;
     m_Levels[level].locked = false;
+    // What a caller wrote is not what the source makes.
+    if (!m_Refilling && !m_Levels[level].readOnly) m_SourceCurrent = false;
     Touch();
     return Result::Ok;
 }

@@ -73,7 +73,8 @@ public:
     Format GetFormat() const { return m_Format; }
     Result GetLevelDesc(uint32_t level, SurfaceDesc& desc) const;
 
-    // LockRect/UnlockRect of one level; the whole level is locked.
+    // LockRect/UnlockRect of one level; the whole level is locked. What a lock without
+    // Lock::ReadOnly leaves is taken as written.
     Result LockRect(uint32_t level, LockedRect& locked, uint32_t flags = 0);
     Result UnlockRect(uint32_t level);
 
@@ -91,6 +92,13 @@ public:
     void KeepOnlyTheSource(Refill refill);
     // The texels back where they were freed (from the backend or the source); for backends.
     void EnsureLevelData() { RestoreLevelData(); }
+    // Whether `refill` makes exactly the texels the texture holds (nothing was written through
+    // a lock since the source was given).
+    bool SourceMakesTexels() const { return m_Refill && m_SourceCurrent; }
+    // For a backend that holds only some levels (or none): the texels held here are freed and
+    // the next lock, or EnsureLevelData, makes every level again from the source. False, and
+    // nothing freed, while the source does not make the texels or a level is locked.
+    bool DropLevelDataToSource();
 
     uint32_t LevelWidth(uint32_t level) const { return m_Levels[level].width; }
     uint32_t LevelHeight(uint32_t level) const { return m_Levels[level].height; }
@@ -106,6 +114,7 @@ private:
         int pitch = 0;
         std::vector<uint8_t> data;
         bool locked = false;
+        bool readOnly = false;  // the lock's
     };
     void RestoreLevelData();
 
@@ -115,6 +124,8 @@ private:
     bool m_Dropped = false;
     bool m_InBackend = false;  // freed texels that the backend holds
     Refill m_Refill;
+    bool m_SourceCurrent = false;  // m_Refill makes the texels
+    bool m_Refilling = false;      // the locks are the source's own
 };
 
 class VertexBuffer : public Resource {

@@ -26,16 +26,15 @@ void FillLevelFrom(const uint32_t* src, uint32_t sw, uint32_t sh, uint32_t* dst,
         for (uint32_t x = 0; x < dw; ++x) {
             const uint32_t x0 = std::min(x * 2, sw - 1), x1 = std::min(x * 2 + 1, sw - 1);
             const uint32_t y0 = std::min(y * 2, sh - 1), y1 = std::min(y * 2 + 1, sh - 1);
-            const uint32_t t[4] = {src[y0 * sw + x0], src[y0 * sw + x1], src[y1 * sw + x0],
-                                   src[y1 * sw + x1]};
-            uint32_t out = 0;
-            for (int shift = 0; shift < 32; shift += 8) {
-                uint32_t sum = 0;
-                for (uint32_t v : t)
-                    sum += (v >> shift) & 0xFF;
-                out |= ((sum + 2) / 4) << shift;
-            }
-            dst[y * dw + x] = out;
+            const uint32_t a = src[y0 * sw + x0], b = src[y0 * sw + x1];
+            const uint32_t c = src[y1 * sw + x0], d = src[y1 * sw + x1];
+            // Two channels at a time: four bytes sum to ten bits, so the lanes never meet.
+            constexpr uint32_t kLanes = 0x00FF00FF, kHalf = 0x00020002;
+            const uint32_t even = (a & kLanes) + (b & kLanes) + (c & kLanes) + (d & kLanes);
+            const uint32_t odd = ((a >> 8) & kLanes) + ((b >> 8) & kLanes) + ((c >> 8) & kLanes) +
+                                 ((d >> 8) & kLanes);
+            dst[y * dw + x] =
+                (((even + kHalf) >> 2) & kLanes) | ((((odd + kHalf) >> 2) & kLanes) << 8);
         }
     }
 }
@@ -43,7 +42,8 @@ void FillLevelFrom(const uint32_t* src, uint32_t sw, uint32_t sh, uint32_t* dst,
 // Every level of the texture from the picture: the keyed top level, then each level the
 // average of four texels of the one above.
 void FillLevels(Texture& texture, const image::Image& img, ColorKey key) {
-    std::vector<uint32_t> previous;
+    // The level above, read where it was written (the texture holds its texels throughout).
+    const uint32_t* previous = nullptr;
     for (uint32_t level = 0; level < texture.GetLevelCount(); ++level) {
         LockedRect locked;
         if (!Succeeded(texture.LockRect(level, locked))) return;
@@ -52,10 +52,10 @@ void FillLevels(Texture& texture, const image::Image& img, ColorKey key) {
         if (level == 0) {
             FillTopLevel(img, key, dst);
         } else {
-            FillLevelFrom(previous.data(), texture.LevelWidth(level - 1),
-                          texture.LevelHeight(level - 1), dst, w, h);
+            FillLevelFrom(previous, texture.LevelWidth(level - 1), texture.LevelHeight(level - 1),
+                          dst, w, h);
         }
-        previous.assign(dst, dst + size_t{w} * h);
+        previous = dst;
         texture.UnlockRect(level);
     }
 }

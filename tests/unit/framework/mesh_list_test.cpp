@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -205,6 +207,42 @@ TEST_F(MeshListTest, ReleaseAndCloneAroundAResetDrawTheSame) {
         EXPECT_EQ(after[0].indices, before[0].indices) << id;
         EXPECT_EQ(after[0].primitiveCount, before[0].primitiveCount) << id;
     }
+}
+
+// Two lists that load one file (the game's bonuses and the menus' showcase) hold one system
+// mesh between them, each with its own device copy that draws the same; once the file is
+// written again, it is read again.
+TEST_F(MeshListTest, ModelsOfOneFileShareTheirSystemMesh) {
+    WriteFile("quad.x", meshtest::kTwoMaterialQuad);
+    CMeshList showcase;
+    ASSERT_TRUE(list.AddFromFile("quad.x"));
+    ASSERT_TRUE(showcase.AddFromFile("quad.x"));
+    ASSERT_TRUE(list.CloneAllToDevice());
+    ASSERT_TRUE(showcase.CloneAllToDevice());
+    EXPECT_EQ(list.Find(0)->SystemMesh(), showcase.Find(0)->SystemMesh());
+    EXPECT_NE(list.Find(0)->GetDeviceMesh(), showcase.Find(0)->GetDeviceMesh());
+    const auto mine = Draw(0, 1);
+    device.BeginScene();
+    device.ClearRecording();
+    showcase.DrawSubset(0, 1);
+    device.EndScene();
+    ASSERT_EQ(mine.size(), 1u);
+    ASSERT_EQ(device.Draws().size(), 1u);
+    EXPECT_EQ(DrawnCorners(device.Draws()[0]), DrawnCorners(mine[0]));
+
+    list.DestroyAll();
+    EXPECT_NE(showcase.Find(0)->SystemMesh(), nullptr) << "the other list keeps it";
+    showcase.DestroyAll();
+
+    const auto first = std::filesystem::last_write_time("quad.x");
+    ASSERT_TRUE(list.AddFromFile("quad.x"));
+    const xfile::Mesh* before = list.Find(0)->SystemMesh();
+    WriteFile("quad.x", meshtest::kTriangle);
+    std::filesystem::last_write_time("quad.x", first + std::chrono::seconds(2));
+    ASSERT_TRUE(showcase.AddFromFile("quad.x"));
+    EXPECT_NE(showcase.Find(0)->SystemMesh(), before);
+    EXPECT_EQ(showcase.Find(0)->NumMaterials(), 1u) << "the file as written now";
+    showcase.DestroyAll();
 }
 
 TEST_F(MeshListTest, LoadFilesShowsOneMessageNamingEveryFailedFile) {

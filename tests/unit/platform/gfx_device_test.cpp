@@ -430,6 +430,38 @@ TEST_F(RecordingDeviceTest, FileTextureHoldsNoTexelsUntilALockReadsTheFileAgain)
     texture->UnlockRect(0);
 }
 
+// A file's texels may be freed back to the file while a read-only lock is all that touched
+// them; once a lock may have written them, only the texture holds them.
+TEST_F(RecordingDeviceTest, FileTextureGoesBackToItsFileUntilALockWritesIt) {
+    const std::string file = std::string(ZL_TEST_OUTPUT_DIR) + "/recording_keyed_red.png";
+    std::string error;
+    ASSERT_TRUE(image::WritePng(file, BlackWithRedEverySecondTexel(), error)) << error;
+    auto texture = CreateTextureFromFile(device, file, ColorKey::OpaqueBlack);
+    ASSERT_TRUE(texture);
+    EXPECT_TRUE(texture->SourceMakesTexels());
+    LockedRect locked;
+    ASSERT_TRUE(Succeeded(texture->LockRect(0, locked, Lock::ReadOnly)));
+    EXPECT_FALSE(texture->DropLevelDataToSource()) << "not while locked";
+    texture->UnlockRect(0);
+    ASSERT_TRUE(texture->DropLevelDataToSource());
+    EXPECT_FALSE(texture->HoldsLevelData());
+
+    ASSERT_TRUE(Succeeded(texture->LockRect(0, locked)));
+    EXPECT_EQ(static_cast<uint32_t*>(locked.pBits)[1], 0xFFC80000u) << "read again";
+    static_cast<uint32_t*>(locked.pBits)[0] = 0xFF00FF00;
+    texture->UnlockRect(0);
+    EXPECT_FALSE(texture->SourceMakesTexels());
+    EXPECT_FALSE(texture->DropLevelDataToSource());
+    ASSERT_TRUE(Succeeded(texture->LockRect(0, locked, Lock::ReadOnly)));
+    EXPECT_EQ(static_cast<uint32_t*>(locked.pBits)[0], 0xFF00FF00u);
+    texture->UnlockRect(0);
+
+    auto made = device.CreateTexture(4, 4, 1, 0, Format::A8R8G8B8, Pool::Managed);
+    ASSERT_TRUE(made);
+    EXPECT_FALSE(made->SourceMakesTexels()) << "no source";
+    EXPECT_FALSE(made->DropLevelDataToSource());
+}
+
 TEST_F(RecordingDeviceTest, PngRoundTrip) {
     image::Image img;
     img.width = 3;

@@ -1,0 +1,46 @@
+#pragma once
+// Which textures the GL device holds a copy of, and when each was last drawn. A texture whose
+// texels its source (the file it was read from) makes again gives its GL copy up once it has not
+// been drawn for a while: on the software renderer a GL copy is the process's own memory, and
+// the menus' pictures would otherwise sit in it through a whole level. When one of them is
+// drawn again, the others that were last drawn in the same frame (the rest of that screen) are
+// made again with it, on worker threads, so a menu comes back in one short pause rather than
+// one decode after another.
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "platform/gfx/resources.h"
+
+namespace gfx::gl {
+
+class TextureResidency {
+public:
+    // About three seconds of frames at 60 Hz.
+    static constexpr uint64_t kIdlePresents = 180;
+
+    // The texture is drawn in the current frame; before its GL copy is made, call MakeAgain.
+    void Drawn(Texture& texture) { m_Held[&texture] = {&texture, m_Presents}; }
+    // A texture that gave its GL copy up gets its texels back from its source, and with it the
+    // others last drawn in the same frame.
+    void MakeAgain(Texture& texture);
+    // A frame was shown: the GL copies (and any texels) of the textures idle for kIdlePresents
+    // whose source makes them again are freed. True when any was (the caller's record of bound
+    // GL names is stale then).
+    bool Presented();
+    // The texture is going away.
+    void Forget(const Resource* resource);
+
+private:
+    struct Entry {
+        Texture* texture = nullptr;
+        uint64_t lastDrawn = 0;  // the frame it was last drawn in
+    };
+    uint64_t m_Presents = 1;
+    // Textures with a GL copy or texels made for one.
+    std::unordered_map<const Resource*, Entry> m_Held;
+    // Textures freed to their sources.
+    std::unordered_map<const Resource*, Entry> m_Released;
+};
+
+}  // namespace gfx::gl

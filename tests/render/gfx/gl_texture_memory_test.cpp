@@ -1,0 +1,179 @@
+// What the GL device keeps of a texture made from a file: the top level alone until a draw
+// samples the others, and nothing once the texture has not been drawn for a while; each time
+// the pixels are the loader's own.
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gl_fixture.h"
+#include "platform/gfx/gl_texture_residency.h"
+#include "platform/gfx/texture_loader.h"
+
+namespace gfxtest {
+namespace {
+
+using namespace gfx;
+
+struct ScreenVertex {
+    float x, y, z, rhw;
+    Color color;
+    float u, v;
+};
+
+// The texture over the pixel rectangle (x0, y0)..(x1, y1), point-sampled, with `mip` choosing
+// how the levels below the top are used.
+void DrawTexture(Device& d, Texture* texture, TextureFilter mip, float x0, float y0, float x1,
+                 float y1) {
+    const Color c = 0xFFFFFFFF;
+    const ScreenVertex q[6] = {
+        {x0 - 0.5f, y0 - 0.5f, 0.5f, 1, c, 0, 0}, {x1 - 0.5f, y0 - 0.5f, 0.5f, 1, c, 1, 0},
+        {x0 - 0.5f, y1 - 0.5f, 0.5f, 1, c, 0, 1}, {x0 - 0.5f, y1 - 0.5f, 0.5f, 1, c, 0, 1},
+        {x1 - 0.5f, y0 - 0.5f, 0.5f, 1, c, 1, 0}, {x1 - 0.5f, y1 - 0.5f, 0.5f, 1, c, 1, 1},
+    };
+    d.SetRenderState(RenderState::ZEnable, 0);
+    d.SetRenderState(RenderState::CullMode, Cull::None);
+    d.SetSamplerState(0, SamplerState::MinFilter, TextureFilter::Point);
+    d.SetSamplerState(0, SamplerState::MagFilter, TextureFilter::Point);
+    d.SetSamplerState(0, SamplerState::MipFilter, mip);
+    d.SetTexture(0, texture);
+    d.SetFVF(Fvf::XyzRhw | Fvf::Diffuse | Fvf::Tex1);
+    d.DrawPrimitiveUP(PrimitiveType::TriangleList, 2, q, sizeof(ScreenVertex));
+}
+
+// 64 x 64 columns of red and blue, one texel wide, over a green-to-black ramp down the rows:
+// every level below the top is an average the top level never shows point-sampled.
+image::Image Stripes() {
+    image::Image img;
+    img.width = img.height = 64;
+    img.rgba.resize(64 * 64 * 4);
+    for (uint32_t y = 0; y < 64; ++y) {
+        for (uint32_t x = 0; x < 64; ++x) {
+            uint8_t* p = &img.rgba[(y * 64 + x) * 4];
+            p[0] = x % 2 == 0 ? 255 : 0;
+            p[1] = static_cast<uint8_t>(y * 4);
+            p[2] = x % 2 == 0 ? 0 : 255;
+            p[3] = 255;
+        }
+    }
+    return img;
+}
+
+class GlTextureMemory : public GlFixture {
+protected:
+    void SetUp() override {
+        GlFixture::SetUp();
+        if (HasFatalFailure()) return;
+        image = Stripes();
+        file = std::string(ZL_TEST_OUTPUT_DIR) + "/gfx_texture_memory_stripes.png";
+        std::string error;
+        ASSERT_TRUE(image::WritePng(file, image, error)) << error;
+    }
+
+    // The frame with the texture drawn at full size (the top level) and at an eighth (level 3).
+    std::vector<uint32_t> FullAndSmall(Texture* texture, TextureFilter mip) {
+        device->Clear(ClearFlags::Target, 0xFF000000, 1.0f, 0);
+        device->BeginScene();
+        DrawTexture(*device, texture, mip, 0, 0, 64, 64);
+        DrawTexture(*device, texture, mip, 128, 0, 136, 8);
+        device->EndScene();
+        std::vector<uint32_t> argb;
+        uint32_t w = 0, h = 0;
+        device->ReadBackBuffer(argb, w, h);
+        return argb;
+    }
+
+    // The level as the backend holds it; false when it holds no such level.
+    static bool BackendLevel(Texture& texture, uint32_t level, std::vector<uint8_t>& texels) {
+        texels.assign(size_t(texture.LevelPitch(level)) * texture.LevelHeight(level), 0);
+        return texture.backend != nullptr &&
+               texture.backend->ReadTextureLevel(level, texture.GetFormat(), texels);
+    }
+
+    image::Image image;
+    std::string file;
+};
+
+// Drawn with a mip filter of NONE, a file's texture goes to GL with its top level only; the
+// first draw that samples the lower levels shows exactly what a texture uploaded whole from the
+// start shows, and a lock of a lower level meanwhile reads the loader's texels.
+TEST_F(GlTextureMemory, LowerLevelsGoToGlWhenFirstSampled) {
+    auto whole = CreateTextureFromImage(*device, image, ColorKey::None);
+    auto lazy = CreateTextureFromFile(*device, file, ColorKey::None);
+    auto locked = CreateTextureFromFile(*device, file, ColorKey::None);
+    ASSERT_TRUE(whole && lazy && locked);
+    const std::vector<uint8_t> loaderLevel3 = whole->LevelData(3);
+    const std::vector<uint32_t> expected = FullAndSmall(whole.get(), TextureFilter::Point);
+    const std::vector<uint32_t> unfiltered = FullAndSmall(whole.get(), TextureFilter::None);
+    // The small copy shows the stripes' average with the mip filter, a stripe without.
+    const size_t small = size_t{4} * kWidth + 132;
+    EXPECT_EQ(expected[small] & 0xFF00FFu, 0x800080u) << std::hex << expected[small];
+    EXPECT_NE(unfiltered[small] & 0xFF00FFu, 0x800080u) << std::hex << unfiltered[small];
+
+    for (Texture* texture : {lazy.get(), locked.get()}) {
+        EXPECT_EQ(FullAndSmall(texture, TextureFilter::None), unfiltered);
+        std::vector<uint8_t> texels;
+        EXPECT_TRUE(BackendLevel(*texture, 0, texels));
+        EXPECT_FALSE(BackendLevel(*texture, 1, texels)) << "only the top level is in GL";
+        EXPECT_FALSE(texture->HoldsLevelData());
+    }
+
+    LockedRect rect;
+    ASSERT_TRUE(Succeeded(locked->LockRect(3, rect, Lock::ReadOnly)));
+    EXPECT_EQ(std::memcmp(rect.pBits, loaderLevel3.data(), loaderLevel3.size()), 0);
+    locked->UnlockRect(3);
+
+    for (Texture* texture : {lazy.get(), locked.get()}) {
+        EXPECT_EQ(FullAndSmall(texture, TextureFilter::Point), expected);
+        std::vector<uint8_t> texels;
+        EXPECT_TRUE(BackendLevel(*texture, 3, texels));
+        EXPECT_EQ(texels, loaderLevel3);
+        EXPECT_EQ(FullAndSmall(texture, TextureFilter::None), unfiltered);
+    }
+}
+
+// A file's texture not drawn for a while gives its GL copy up; drawn again, it and the others
+// drawn in its last frame are read from their files again, and the picture is the same. A
+// texture drawn every frame, or one whose texels were written through a lock, keeps its copy.
+TEST_F(GlTextureMemory, IdleFileTexturesGiveTheirGlCopiesUp) {
+    auto first = CreateTextureFromFile(*device, file, ColorKey::None);
+    auto second = CreateTextureFromFile(*device, file, ColorKey::OpaqueBlack);
+    auto everyFrame = CreateTextureFromFile(*device, file, ColorKey::None);
+    auto written = CreateTextureFromImage(*device, image, ColorKey::None);
+    ASSERT_TRUE(first && second && everyFrame && written);
+    const auto drawEveryFrame = [&] {
+        device->BeginScene();
+        DrawTexture(*device, everyFrame.get(), TextureFilter::None, 192, 192, 256, 256);
+        device->EndScene();
+    };
+    const std::vector<uint32_t> before = FullAndSmall(first.get(), TextureFilter::Point);
+    device->BeginScene();
+    DrawTexture(*device, second.get(), TextureFilter::None, 0, 100, 64, 164);
+    DrawTexture(*device, written.get(), TextureFilter::None, 100, 100, 164, 164);
+    device->EndScene();
+    drawEveryFrame();
+    device->Present();
+    ASSERT_NE(first->backend, nullptr);
+
+    for (uint64_t i = 0; i < gl::TextureResidency::kIdlePresents; ++i) {
+        drawEveryFrame();
+        device->Present();
+    }
+    EXPECT_EQ(first->backend, nullptr);
+    EXPECT_EQ(second->backend, nullptr);
+    EXPECT_FALSE(first->HoldsLevelData());
+    EXPECT_FALSE(second->HoldsLevelData());
+    EXPECT_NE(everyFrame->backend, nullptr);
+    EXPECT_NE(written->backend, nullptr) << "nothing could make its texels again";
+
+    EXPECT_EQ(FullAndSmall(first.get(), TextureFilter::Point), before);
+    EXPECT_TRUE(second->HoldsLevelData()) << "made again beside the first";
+    device->Present();
+    for (uint64_t i = 0; i < gl::TextureResidency::kIdlePresents; ++i)
+        device->Present();
+    EXPECT_FALSE(second->HoldsLevelData()) << "not drawn after all: freed again";
+    EXPECT_EQ(second->backend, nullptr);
+}
+
+}  // namespace
+}  // namespace gfxtest
