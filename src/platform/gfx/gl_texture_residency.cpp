@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/os/clock.h"
 #include "platform/os/freed_memory.h"
 
 namespace gfx::gl {
@@ -45,7 +46,7 @@ void TextureResidency::MakeAgain(Texture& texture) {
         if (it->second.lastDrawn == frame) {
             company.push_back(it->second.texture);
             // Held again: if this screen does not draw it after all, it goes again when idle.
-            m_Held[it->first] = {it->second.texture, m_Presents};
+            m_Held[it->first] = {it->second.texture, m_Presents, m_FrameStart};
             it = m_Released.erase(it);
         } else {
             ++it;
@@ -56,10 +57,13 @@ void TextureResidency::MakeAgain(Texture& texture) {
 
 bool TextureResidency::Presented() {
     ++m_Presents;
+    m_FrameStart = os::AppTimer();
     bool released = false;
     for (auto it = m_Held.begin(); it != m_Held.end();) {
         Texture& texture = *it->second.texture;
-        if (it->second.lastDrawn + kIdlePresents > m_Presents || !texture.DropLevelDataToSource()) {
+        const bool idle = it->second.lastDrawn + kIdlePresents <= m_Presents &&
+                          it->second.lastDrawnAt + kIdleSeconds <= m_FrameStart;
+        if (!idle || !texture.DropLevelDataToSource()) {
             ++it;
             continue;
         }

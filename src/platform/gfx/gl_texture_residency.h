@@ -16,16 +16,19 @@ namespace gfx::gl {
 
 class TextureResidency {
 public:
-    // About three seconds of frames at 60 Hz.
-    static constexpr uint64_t kIdlePresents = 180;
+    // Idle means not drawn for this long (by the game's clock) and over this many frames: a
+    // menu drawn hundreds of times a second keeps a screen's pictures as long as a slow one,
+    // and one long frame frees nothing drawn just before it.
+    static constexpr double kIdleSeconds = 3.0;
+    static constexpr uint64_t kIdlePresents = 3;
 
     // The texture is drawn in the current frame; before its GL copy is made, call MakeAgain.
-    void Drawn(Texture& texture) { m_Held[&texture] = {&texture, m_Presents}; }
+    void Drawn(Texture& texture) { m_Held[&texture] = {&texture, m_Presents, m_FrameStart}; }
     // A texture that gave its GL copy up gets its texels back from its source, and with it the
     // others last drawn in the same frame.
     void MakeAgain(Texture& texture);
-    // A frame was shown: the GL copies (and any texels) of the textures idle for kIdlePresents
-    // whose source makes them again are freed. True when any was (the caller's record of bound
+    // A frame was shown: the GL copies (and any texels) of the idle textures whose source makes
+    // them again are freed. True when any was (the caller's record of bound
     // GL names is stale then).
     bool Presented();
     // The texture is going away.
@@ -35,8 +38,10 @@ private:
     struct Entry {
         Texture* texture = nullptr;
         uint64_t lastDrawn = 0;  // the frame it was last drawn in
+        double lastDrawnAt = 0;  // and when that frame began (seconds)
     };
     uint64_t m_Presents = 1;
+    double m_FrameStart = 0;
     // Textures with a GL copy or texels made for one.
     std::unordered_map<const Resource*, Entry> m_Held;
     // Textures freed to their sources.

@@ -9,6 +9,8 @@
 #include "gl_fixture.h"
 #include "platform/gfx/gl_texture_residency.h"
 #include "platform/gfx/texture_loader.h"
+#include "platform/os/clock.h"
+#include "support/os_support.h"
 
 namespace gfxtest {
 namespace {
@@ -146,6 +148,16 @@ TEST_F(GlTextureMemory, IdleFileTexturesGiveTheirGlCopiesUp) {
         DrawTexture(*device, everyFrame.get(), TextureFilter::None, 192, 192, 256, 256);
         device->EndScene();
     };
+    os::VirtualClock clock;
+    testsupport::ScopedClock useClock(clock);
+    // Frames of `seconds` each until `total` seconds have passed.
+    const auto frames = [&](double seconds, double total, bool everyFrameToo) {
+        for (double t = 0; t < total; t += seconds) {
+            if (everyFrameToo) drawEveryFrame();
+            device->Present();
+            clock.Advance(seconds);
+        }
+    };
     const std::vector<uint32_t> before = FullAndSmall(first.get(), TextureFilter::Point);
     device->BeginScene();
     DrawTexture(*device, second.get(), TextureFilter::None, 0, 100, 64, 164);
@@ -155,10 +167,17 @@ TEST_F(GlTextureMemory, IdleFileTexturesGiveTheirGlCopiesUp) {
     device->Present();
     ASSERT_NE(first->backend, nullptr);
 
-    for (uint64_t i = 0; i < gl::TextureResidency::kIdlePresents; ++i) {
-        drawEveryFrame();
-        device->Present();
-    }
+    // A thousand frames a second do not make the wait shorter.
+    frames(0.001, gl::TextureResidency::kIdleSeconds / 2, true);
+    EXPECT_NE(first->backend, nullptr);
+    EXPECT_NE(second->backend, nullptr);
+    // Nor is what was drawn just before one long frame idle after it.
+    drawEveryFrame();
+    device->Present();
+    clock.Advance(gl::TextureResidency::kIdleSeconds * 2);
+    device->Present();
+    EXPECT_NE(everyFrame->backend, nullptr);
+    frames(1.0 / 60, 0.1, true);
     EXPECT_EQ(first->backend, nullptr);
     EXPECT_EQ(second->backend, nullptr);
     EXPECT_FALSE(first->HoldsLevelData());
@@ -169,8 +188,7 @@ TEST_F(GlTextureMemory, IdleFileTexturesGiveTheirGlCopiesUp) {
     EXPECT_EQ(FullAndSmall(first.get(), TextureFilter::Point), before);
     EXPECT_TRUE(second->HoldsLevelData()) << "made again beside the first";
     device->Present();
-    for (uint64_t i = 0; i < gl::TextureResidency::kIdlePresents; ++i)
-        device->Present();
+    frames(1.0 / 60, gl::TextureResidency::kIdleSeconds + 0.1, false);
     EXPECT_FALSE(second->HoldsLevelData()) << "not drawn after all: freed again";
     EXPECT_EQ(second->backend, nullptr);
 }
