@@ -14,13 +14,6 @@ namespace {
 
 using namespace gfx;
 
-struct ScreenVertex {
-    float x, y, z, rhw;
-    Color color;
-    float u, v;
-};
-constexpr uint32_t kScreenFvf = Fvf::XyzRhw | Fvf::Diffuse | Fvf::Tex1;
-
 // Two triangles covering the pixel rectangle, clockwise on the screen.
 void DrawRect(Device& d, float x0, float y0, float x1, float y1, Color c, float u0 = 0,
               float v0 = 0, float u1 = 1, float v1 = 1) {

@@ -16,6 +16,14 @@ struct Pixel {
     int r, g, b;
 };
 
+// A textured screen-space vertex, as the sprite's.
+struct ScreenVertex {
+    float x, y, z, rhw;
+    gfx::Color color;
+    float u, v;
+};
+constexpr uint32_t kScreenFvf = gfx::Fvf::XyzRhw | gfx::Fvf::Diffuse | gfx::Fvf::Tex1;
+
 class GlFixture : public ::testing::Test {
 protected:
     static constexpr uint32_t kWidth = 256;

@@ -17,12 +17,6 @@ namespace {
 
 using namespace gfx;
 
-struct ScreenVertex {
-    float x, y, z, rhw;
-    Color color;
-    float u, v;
-};
-
 // The texture over the pixel rectangle (x0, y0)..(x1, y1), point-sampled, with `mip` choosing
 // how the levels below the top are used.
 void DrawTexture(Device& d, Texture* texture, TextureFilter mip, float x0, float y0, float x1,
@@ -39,7 +33,7 @@ void DrawTexture(Device& d, Texture* texture, TextureFilter mip, float x0, float
     d.SetSamplerState(0, SamplerState::MagFilter, TextureFilter::Point);
     d.SetSamplerState(0, SamplerState::MipFilter, mip);
     d.SetTexture(0, texture);
-    d.SetFVF(Fvf::XyzRhw | Fvf::Diffuse | Fvf::Tex1);
+    d.SetFVF(kScreenFvf);
     d.DrawPrimitiveUP(PrimitiveType::TriangleList, 2, q, sizeof(ScreenVertex));
 }
 
