@@ -257,7 +257,7 @@ struct GlDevice::Impl {
     } batch;
     bool batching = true;
     uint64_t glDraws = 0;
-    // Screen draws go with a cheaper state of the same pixels (gl_draw_shortcut.h).
+    // Draws go with a cheaper state of the same pixels where one exists (gl_draw_shortcut.h).
     bool shortcuts = true;
     DeviceState shortcutState;
     gl::TextureResidency residency;

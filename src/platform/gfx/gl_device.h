@@ -78,8 +78,8 @@ public:
     std::string RendererName() const;
     // On by default; off, every draw goes to GL by itself (to compare pictures against).
     void SetDrawBatching(bool on);
-    // On by default; off, screen draws keep their own states where cheaper ones would give the
-    // same pixels (gl_draw_shortcut.h; to compare pictures against).
+    // On by default; off, draws keep their own states where cheaper ones would give the same
+    // pixels (gl_draw_shortcut.h; to compare pictures against).
     void SetDrawShortcuts(bool on);
     // GL draw calls made since the device was created (a batch counts once).
     uint64_t GlDrawCount() const;

@@ -68,37 +68,30 @@ Result Texture::GetLevelDesc(uint32_t level, SurfaceDesc& desc) const {
     return Result::Ok;
 }
 
-void Texture::DropLevelData() {
-    if (m_Dropped || backend == nullptr) return;
-    for (const Level& level : m_Levels)
-        if (level.locked) return;
-    for (Level& level : m_Levels)
-        std::vector<uint8_t>().swap(level.data);
-    m_Dropped = true;
-    m_InBackend = true;
-}
-
-void Texture::KeepOnlyTheSource(Refill refill) {
-    if (m_Dropped || !refill) return;
-    for (const Level& level : m_Levels)
-        if (level.locked) return;
-    for (Level& level : m_Levels)
-        std::vector<uint8_t>().swap(level.data);
-    m_Refill = std::move(refill);
-    m_SourceCurrent = true;
-    m_Dropped = true;
-    m_InBackend = false;
-}
-
-bool Texture::DropLevelDataToSource() {
-    if (!SourceMakesTexels()) return false;
+bool Texture::FreeLevels(bool inBackend) {
     for (const Level& level : m_Levels)
         if (level.locked) return false;
     for (Level& level : m_Levels)
         std::vector<uint8_t>().swap(level.data);
     m_Dropped = true;
-    m_InBackend = false;
+    m_InBackend = inBackend;
     return true;
+}
+
+void Texture::DropLevelData() {
+    if (m_Dropped || backend == nullptr) return;
+    FreeLevels(true);
+}
+
+void Texture::KeepOnlyTheSource(Refill refill) {
+    if (m_Dropped || !refill) return;
+    if (!FreeLevels(false)) return;
+    m_Refill = std::move(refill);
+    m_SourceCurrent = true;
+}
+
+bool Texture::DropLevelDataToSource() {
+    return SourceMakesTexels() && FreeLevels(false);
 }
 
 void Texture::RestoreLevelData() {

@@ -117,6 +117,8 @@ private:
         bool readOnly = false;  // the lock's
     };
     void RestoreLevelData();
+    // Frees every level's texels unless one is locked; `inBackend`: the backend holds them.
+    bool FreeLevels(bool inBackend);
 
     uint32_t m_Width, m_Height;
     Format m_Format;
