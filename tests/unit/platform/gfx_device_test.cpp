@@ -402,7 +402,7 @@ TEST_F(RecordingDeviceTest, MissingOrBrokenTextureFilesGiveMessages) {
 // reads the file again, keyed and with its mip chain; what a lock writes stays.
 TEST_F(RecordingDeviceTest, FileTextureHoldsNoTexelsUntilALockReadsTheFileAgain) {
     const image::Image img = BlackWithRedEverySecondTexel();
-    const std::string file = std::string(ZL_TEST_OUTPUT_DIR) + "/recording_keyed_red.png";
+    const std::string file = std::string(ZL_TEST_OUTPUT_DIR) + "/recording_keyed_red_locked.png";
     std::string error;
     ASSERT_TRUE(image::WritePng(file, img, error)) << error;
     ImageInfo info;
@@ -433,7 +433,7 @@ TEST_F(RecordingDeviceTest, FileTextureHoldsNoTexelsUntilALockReadsTheFileAgain)
 // A file's texels may be freed back to the file while a read-only lock is all that touched
 // them; once a lock may have written them, only the texture holds them.
 TEST_F(RecordingDeviceTest, FileTextureGoesBackToItsFileUntilALockWritesIt) {
-    const std::string file = std::string(ZL_TEST_OUTPUT_DIR) + "/recording_keyed_red.png";
+    const std::string file = std::string(ZL_TEST_OUTPUT_DIR) + "/recording_keyed_red_source.png";
     std::string error;
     ASSERT_TRUE(image::WritePng(file, BlackWithRedEverySecondTexel(), error)) << error;
     auto texture = CreateTextureFromFile(device, file, ColorKey::OpaqueBlack);
