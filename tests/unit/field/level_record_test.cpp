@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <string>
 
 #include "field/level_record.h"
@@ -220,7 +221,8 @@ TEST(LevelRecord, ArrangeForSaveOrdersBrightBlocksByTextureKeyThenTheOthers) {
 }
 
 TEST(LevelRecord, WriteLevelBytesReplacesTheFile) {
-    const std::string path = ::testing::TempDir() + "zl_level_write_test.bbl";
+    const std::string path =
+        ::testing::TempDir() + "zl_level_write_test_" + std::to_string(::getpid()) + ".bbl";
     const std::vector<uint8_t> first = WriteLevel(SampleRecord());
     ASSERT_TRUE(WriteLevelBytes(path, first));
     const std::vector<uint8_t> second = LevelBytes({1, 1, 1, 0, 0});

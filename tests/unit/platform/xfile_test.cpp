@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <array>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
+#include <string>
 #include <tuple>
 
 #include "xfile_test_writer.h"
@@ -330,7 +332,8 @@ Mesh {
 }
 
 TEST(XFileTest, LoadXFileReadsAFileAndReportsAMissingOne) {
-    const auto dir = std::filesystem::temp_directory_path() / "zl_xfile_test";
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("zl_xfile_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "cube.x").string();
     {
