@@ -3,10 +3,9 @@
 #include <png.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
 
 #include "platform/image/image.h"
+#include "platform/os/file_io.h"
 
 namespace image {
 
@@ -112,18 +111,8 @@ bool EncodePng(const Image& image, std::vector<uint8_t>& out, std::string& error
 bool WritePng(const std::string& path, const Image& image, std::string& error, bool withAlpha) {
     std::vector<uint8_t> bytes;
     if (!EncodePng(image, bytes, error, withAlpha)) return false;
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-        f.write(reinterpret_cast<const char*>(bytes.data()),
-                static_cast<std::streamsize>(bytes.size()));
-        if (!f) {
-            error = "cannot write " + path;
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
+    // Through the durable writer: a write the disk refuses leaves the old picture as it was.
+    if (!os::WriteFileAtomically(path, bytes)) {
         error = "cannot write " + path;
         return false;
     }

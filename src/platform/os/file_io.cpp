@@ -44,7 +44,8 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
 FileRead ReadFile(const std::string& path, std::size_t maxBytes) {
     FileRead result;
     const std::string resolved = ResolvePath(path);
-    const int fd = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a pipe of that name would hold the open until something writes to it.
+    const int fd = ::open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return result;
         result.status = ReadStatus::Unreadable;
