@@ -16,7 +16,7 @@ public:
     enum class LevelLoadResult {
         Loaded,
         NoSuchLevel,  // no file of that number: the pack is finished
-        Corrupt,      // the file exists but is not a level; reported, nothing changed
+        Corrupt,      // the file exists but is no readable level; reported, nothing changed
     };
 
     // Loads "level_<index + 1>.bbl" from the pack folder (a path ending with a separator) into

@@ -185,10 +185,15 @@ CGameFiles::LevelLoadResult CGameFiles::LoadLevel(const std::string& folder, int
     if (index < 0 || static_cast<std::size_t>(index) >= count) return LevelLoadResult::NoSuchLevel;
 
     const std::string path = os::ResolvePath(folder + LevelFileName(index + 1));
-    const auto bytes = ReadLevelBytes(path);
-    if (!bytes) return LevelLoadResult::NoSuchLevel;
+    const os::FileRead read = ReadLevelFile(path);
+    if (read.status == os::ReadStatus::Missing) return LevelLoadResult::NoSuchLevel;
 
-    const LevelParseResult level = ParseLevel(*bytes);
+    // A file that is there but cannot be read is told like one that is not a level.
+    LevelParseResult level;
+    if (read.status == os::ReadStatus::Read)
+        level = ParseLevel(read.bytes);
+    else
+        level.error = "the file cannot be read: " + read.error;
     if (!level.ok) {
         std::fprintf(stderr, "zephyrlode2: %s: %s\n", path.c_str(), level.error.c_str());
         os::MessageBox("Could't load the level", kGameTitle, os::MessageBoxIcon::Error);

@@ -204,10 +204,16 @@ LevelRecord ArrangeLevelForSave(const LevelRecord& record) {
     return out;
 }
 
-std::optional<std::vector<uint8_t>> ReadLevelBytes(const std::string& path) {
+os::FileRead ReadLevelFile(const std::string& path) {
     // The largest level is 7 x 8000 + 5 words; far larger files are not levels.
     constexpr std::size_t kMaxLevelFileBytes = 16u << 20;
-    return os::ReadWholeFile(path, kMaxLevelFileBytes);
+    return os::ReadFile(path, kMaxLevelFileBytes);
+}
+
+std::optional<std::vector<uint8_t>> ReadLevelBytes(const std::string& path) {
+    os::FileRead read = ReadLevelFile(path);
+    if (read.status != os::ReadStatus::Read) return std::nullopt;
+    return std::move(read.bytes);
 }
 
 bool WriteLevelBytes(const std::string& path, std::span<const uint8_t> bytes) {

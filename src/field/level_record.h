@@ -20,8 +20,8 @@
 //   WriteLevel(record)  -> bytes              the current form, blocks in record order
 //   ArrangeLevelForSave(record) -> record     the editor's block order and hidden-block alpha
 //
-// The pure functions never touch files; ReadLevelBytes and WriteLevelBytes do, the writer
-// through a temporary file renamed over the old one.
+// The pure functions never touch files; ReadLevelFile, ReadLevelBytes and WriteLevelBytes do,
+// the writer through a temporary file renamed over the old one.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +29,8 @@
 #include <span>
 #include <string>
 #include <vector>
+
+#include "platform/os/file_io.h"
 
 struct LevelBlock {
     uint32_t column = 0;
@@ -115,6 +117,9 @@ std::vector<uint8_t> WriteLevel(const LevelRecord& record);
 // editor shows hidden blocks at alpha 0x40).
 LevelRecord ArrangeLevelForSave(const LevelRecord& record);
 
+// The whole file, telling a missing file from one that is there but cannot be read (no
+// permission, not a regular file, far larger than any level).
+os::FileRead ReadLevelFile(const std::string& path);
 // The whole file; nullopt when it cannot be read.
 std::optional<std::vector<uint8_t>> ReadLevelBytes(const std::string& path);
 // Writes the bytes to a temporary file beside `path` and renames it over `path`; false (and

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -334,6 +338,45 @@ TEST_F(LevelLoading, CorruptFilesChangeNothingAndSayCouldntLoadTheLevel) {
         EXPECT_EQ(m_Boxes[0].text, "Could't load the level");
         EXPECT_EQ(m_Boxes[0].caption, kGameTitle);
         EXPECT_EQ(m_Boxes[0].icon, os::MessageBoxIcon::Error);
+    }
+}
+
+// A level file that is there but cannot be read is no missing level: the player is told.
+TEST_F(LevelLoading, ALevelFileThatCannotBeReadIsToldAsCorrupt) {
+    struct Fault {
+        const char* what;
+        std::function<void(const std::filesystem::path& file)> make;
+    };
+    std::vector<Fault> faults = {
+        {"a folder of that name",
+         [](const std::filesystem::path& file) { std::filesystem::create_directory(file); }},
+        {"larger than any level",
+         [](const std::filesystem::path& file) {
+             std::ofstream(file, std::ios::binary) << std::string((16u << 20) + 4, '\0');
+         }},
+    };
+    if (::geteuid() != 0) {  // the superuser reads every file
+        faults.push_back({"no permission", [](const std::filesystem::path& file) {
+                              std::ofstream(file, std::ios::binary) << std::string(20, '\1');
+                              std::filesystem::permissions(file, std::filesystem::perms::none);
+                          }});
+    }
+    // level_1 and level_3 make the count 2, so index 1 passes the count test.
+    WriteLevel("level_1.bbl", LevelRecord{});
+    WriteLevel("level_3.bbl", LevelRecord{});
+    const std::filesystem::path file = m_Folder.Root() / "pack" / "level_2.bbl";
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.what);
+        ASSERT_EQ(Load(0), CGameFiles::LevelLoadResult::Loaded);
+        const std::string before = StateSummary();
+        fault.make(file);
+        m_Boxes.clear();
+        EXPECT_EQ(Load(1), CGameFiles::LevelLoadResult::Corrupt);
+        EXPECT_EQ(StateSummary(), before);
+        ASSERT_EQ(m_Boxes.size(), 1u);
+        EXPECT_EQ(m_Boxes[0].text, "Could't load the level");
+        std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+        std::filesystem::remove_all(file);
     }
 }
 
