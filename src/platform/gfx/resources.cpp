@@ -104,7 +104,7 @@ void Texture::RestoreLevelData() {
     m_Dropped = false;
     if (!m_InBackend && m_Refill) {
         m_Refilling = true;
-        m_Refill(*this);
+        if (!m_Refill(*this)) m_SourceCurrent = false;
         m_Refilling = false;
     }
 }

@@ -87,8 +87,10 @@ public:
     bool HoldsLevelData() const { return !m_Dropped; }
     // A texture made from a file, on a device that draws from copies of its own: the texels
     // are freed now and made again by `refill` (which writes every level through locks) when
-    // the texture is first drawn or locked, so pictures never shown take no memory.
-    using Refill = std::function<void(Texture&)>;
+    // the texture is first drawn or locked, so pictures never shown take no memory. A refill
+    // that fails (the file gone or changed) answers false: the texels it left are the
+    // texture's own from then on, and the source is not asked again.
+    using Refill = std::function<bool(Texture&)>;
     void KeepOnlyTheSource(Refill refill);
     // The texels back where they were freed (from the backend or the source); for backends.
     void EnsureLevelData() { RestoreLevelData(); }
