@@ -56,8 +56,13 @@ void TextureResidency::MakeAgain(Texture& texture) {
 }
 
 bool TextureResidency::Presented() {
-    ++m_Presents;
     m_FrameStart = os::AppTimer();
+    // Nothing told when the first frame began (start-up may have taken long): it is taken to
+    // end now, so what it drew waits the idle time from here.
+    if (m_Presents == 1)
+        for (auto& [resource, entry] : m_Held)
+            entry.lastDrawnAt = m_FrameStart;
+    ++m_Presents;
     bool released = false;
     for (auto it = m_Held.begin(); it != m_Held.end();) {
         Texture& texture = *it->second.texture;

@@ -191,6 +191,27 @@ TEST_F(GlTextureMemory, IdleFileTexturesGiveTheirGlCopiesUp) {
     EXPECT_EQ(second->backend, nullptr);
 }
 
+// The first frame comes after a long start-up: what it draws is idle only after the same wait
+// by the clock as any frame's, not after three quick frames.
+TEST_F(GlTextureMemory, FirstFrameTexturesWaitTheIdleTimeToo) {
+    os::VirtualClock clock;
+    clock.SetSeconds(60);
+    testsupport::ScopedClock useClock(clock);
+    auto texture = CreateTextureFromFile(*device, file, ColorKey::None);
+    ASSERT_TRUE(texture);
+    device->BeginScene();
+    DrawTexture(*device, texture.get(), TextureFilter::None, 0, 0, 64, 64);
+    device->EndScene();
+    for (int i = 0; i < 10; ++i) {
+        device->Present();
+        clock.Advance(0.01);
+    }
+    EXPECT_NE(texture->backend, nullptr);
+    clock.Advance(gl::TextureResidency::kIdleSeconds);
+    device->Present();
+    EXPECT_EQ(texture->backend, nullptr);
+}
+
 // A file gone while its texture was idle: the texture comes back blank beside the others of its
 // frame, with one message, and keeps its blank copy from then on rather than reading the file
 // every time it comes back.
