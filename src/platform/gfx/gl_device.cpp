@@ -55,8 +55,8 @@ struct GlBufferResource final : BackendResource {
 struct GlTextureResource final : BackendResource {
     GLuint name = 0;
     std::shared_ptr<bool> contextAlive;
-    // Every texel of the top level as uploaded has full alpha.
-    bool opaque = false;
+    // How many levels from the top, as uploaded, have every texel of full alpha.
+    uint32_t opaqueLevels = 0;
     // Levels uploaded: the top one alone while no draw has sampled the others.
     uint32_t levels = 0;
     ~GlTextureResource() override {
@@ -507,7 +507,7 @@ struct GlDevice::Impl {
         // X8R8G8B8 has no alpha: it reads as 1.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A,
                         texture->GetFormat() == Format::X8R8G8B8 ? GL_ONE : GL_ALPHA);
-        gpu->opaque = TopLevelOpaque(*texture);
+        gpu->opaqueLevels = OpaqueLevels(*texture, levels);
         gpu->levels = levels;
         texture->backendRevision = texture->Revision();
         // The GL copy is the texture now; a lock reads it back, or makes it again from the
@@ -518,8 +518,8 @@ struct GlDevice::Impl {
             texture->DropLevelDataToSource();
     }
 
-    static bool TopLevelOpaque(const Texture& texture) {
-        const std::vector<uint8_t>& texels = texture.LevelData(0);
+    static bool LevelOpaque(const Texture& texture, uint32_t level) {
+        const std::vector<uint8_t>& texels = texture.LevelData(level);
         switch (texture.GetFormat()) {
             case Format::X8R8G8B8:
                 return true;
@@ -536,11 +536,23 @@ struct GlDevice::Impl {
         }
     }
 
-    // Whether the texture's GL copy is current and all of full alpha.
-    static bool UploadedOpaque(const Texture* texture) {
+    // Of the first `levels` levels, how many from the top have every texel of full alpha.
+    static uint32_t OpaqueLevels(const Texture& texture, uint32_t levels) {
+        uint32_t opaque = 0;
+        while (opaque < levels && LevelOpaque(texture, opaque))
+            ++opaque;
+        return opaque;
+    }
+
+    // Whether the texture's GL copy is current and of full alpha wherever `s` samples it: the
+    // top level, or every level under a mip filter.
+    static bool UploadedOpaque(const DeviceState& s) {
+        const Texture* texture = s.textures[0];
         if (texture == nullptr || texture->backendRevision != texture->Revision()) return false;
         const auto* gpu = dynamic_cast<const GlTextureResource*>(texture->backend.get());
-        return gpu != nullptr && gpu->opaque;
+        const bool mipmapped =
+            static_cast<TextureFilter>(s.Get(0, SamplerState::MipFilter)) != TextureFilter::None;
+        return gpu != nullptr && gpu->opaqueLevels >= (mipmapped ? texture->GetLevelCount() : 1);
     }
 
     void ApplySampler(const std::array<uint32_t, kSamplerStateCount>& s) {
@@ -1046,7 +1058,7 @@ void GlDevice::DoDraw(const DrawCall& call) {
     Impl& impl = *m_Impl;
     const DeviceState& state = State();
     if (impl.shortcuts &&
-        gl::CheaperDraw(state, call, Impl::UploadedOpaque(state.textures[0]), impl.shortcutState)) {
+        gl::CheaperDraw(state, call, Impl::UploadedOpaque(state), impl.shortcutState)) {
         impl.Draw(impl.shortcutState, call);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 namespace gfx::gl {
 namespace {
@@ -120,20 +121,34 @@ ScreenVertex ReadVertex(const DrawCall& call, const VertexLayout& layout, uint32
     return {position[0], position[1], position[3], tex[0], tex[1]};
 }
 
-bool NearWhole(double value) {
-    return std::fabs(value - std::round(value)) < 1e-3;
-}
+// How far off a texel centre a sample may lie and still take nothing from its neighbours
+// (well below a filter weight's last bit).
+constexpr double kOffsetTolerance = 1e-3;
 
 // Every triangle of the list maps texels one to one onto pixels, with texel centres on pixel
 // centres (Direct3D's pixel centres are at whole coordinates).
 bool TexelsOnPixels(const DrawCall& call, const VertexLayout& layout, double texWidth,
                     double texHeight) {
     if (call.type != PrimitiveType::TriangleList || call.vertexCount < 3) return false;
+    // At a pixel centre the texel coordinate less a half is whole. The mapping is affine, so
+    // where all three corners lie that close to one texel-to-pixel offset, every point between
+    // them does: a slope that is one only nearly would drift over a wide triangle.
+    auto offsetsAgree = [&](const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
+        const double du = std::round(a.u * texWidth - a.x - 0.5);
+        const double dv = std::round(a.v * texHeight - a.y - 0.5);
+        for (const ScreenVertex* v : {&a, &b, &c}) {
+            if (std::fabs(v->u * texWidth - v->x - 0.5 - du) > kOffsetTolerance ||
+                std::fabs(v->v * texHeight - v->y - 0.5 - dv) > kOffsetTolerance)
+                return false;
+        }
+        return true;
+    };
     for (uint32_t t = 0; t + 2 < call.vertexCount; t += 3) {
         const ScreenVertex a = ReadVertex(call, layout, t);
         const ScreenVertex b = ReadVertex(call, layout, t + 1);
         const ScreenVertex c = ReadVertex(call, layout, t + 2);
         if (a.rhw != b.rhw || a.rhw != c.rhw) return false;  // perspective would bend it
+        if (!offsetsAgree(a, b, c)) return false;
         const double ex1 = b.x - a.x, ey1 = b.y - a.y, ex2 = c.x - a.x, ey2 = c.y - a.y;
         const double det = ex1 * ey2 - ex2 * ey1;
         if (std::fabs(det) < 1e-6) continue;  // covers no pixel
@@ -145,9 +160,6 @@ bool TexelsOnPixels(const DrawCall& call, const VertexLayout& layout, double tex
         const double tolerance = 1e-5;
         if (std::fabs(dudx - 1.0) > tolerance || std::fabs(dvdy - 1.0) > tolerance ||
             std::fabs(dudy) > tolerance || std::fabs(dvdx) > tolerance)
-            return false;
-        // At a pixel centre the texel coordinate less a half is whole.
-        if (!NearWhole(a.u * texWidth - a.x - 0.5) || !NearWhole(a.v * texHeight - a.y - 0.5))
             return false;
     }
     return true;
@@ -178,9 +190,12 @@ bool CheaperDraw(const DeviceState& s, const DrawCall& call, bool textureOpaque,
     const bool sampled =
         texture != nullptr &&
         static_cast<TextureOp>(s.Get(0, TextureStageState::ColorOp)) != TextureOp::Disable;
+    // Filled triangles only: a wireframe's lines and a point fill's corners sample off the
+    // pixel centres.
+    const bool filled = static_cast<FillMode>(s.Get(RenderState::FillMode)) == FillMode::Solid;
     const bool pointSampling =
-        screen && sampled && layout.texCoord0 >= 0 && Linear(s.Get(0, SamplerState::MinFilter)) &&
-        Linear(s.Get(0, SamplerState::MagFilter)) &&
+        screen && filled && sampled && layout.texCoord0 >= 0 &&
+        Linear(s.Get(0, SamplerState::MinFilter)) && Linear(s.Get(0, SamplerState::MagFilter)) &&
         static_cast<TextureFilter>(s.Get(0, SamplerState::MipFilter)) == TextureFilter::None &&
         static_cast<TextureTransformFlags>(s.Get(0, TextureStageState::TextureTransformFlags)) ==
             TextureTransformFlags::Disable &&

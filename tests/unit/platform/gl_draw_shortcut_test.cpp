@@ -228,6 +228,37 @@ TEST_F(DrawShortcut, StatesThatWouldShowTheDifferenceKeepTheDrawAsItIs) {
     }
 }
 
+TEST_F(DrawShortcut, PointSamplingNeedsFilledTrianglesWithEveryCornerOnTheGrid) {
+    // A quad of `width` pixels at `x` showing `texels` texels across: one to one unless the
+    // counts differ.
+    auto wide = [](float x, float width, float texels) {
+        auto q = Quad(x, 20, 1.0f, 0xFFFFFFFF);
+        for (SpriteVertex& v : q) {
+            if (v.u != 0) v.x = x - 0.5f + width;
+            v.u *= texels / 64;
+        }
+        return q;
+    };
+    struct Case {
+        const char* name;
+        std::vector<SpriteVertex> quad;
+        FillMode fill;
+        bool pointSampled;
+    };
+    const Case cases[] = {
+        {"wide and exact", wide(10, 1024, 1024), FillMode::Solid, true},
+        {"wide, a hundredth of a texel short", wide(10, 1024, 1023.99f), FillMode::Solid, false},
+        {"off the target's corner", Quad(-30, -7, 1.0f, 0xFFFFFFFF), FillMode::Solid, true},
+        {"wireframe", Quad(10, 20, 1.0f, 0xFFFFFFFF), FillMode::Wireframe, false},
+        {"point fill", Quad(10, 20, 1.0f, 0xFFFFFFFF), FillMode::Point, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device.SetRenderState(RenderState::FillMode, c.fill);
+        EXPECT_EQ(Try(c.quad, true).pointSampled, c.pointSampled);
+    }
+}
+
 TEST_F(DrawShortcut, OnlyScreenTrianglesQualifyForTheBlendAndTheFilter) {
     device.SetRenderState(RenderState::ZEnable, 1);
     device.SetRenderState(RenderState::ZWriteEnable, 1);
