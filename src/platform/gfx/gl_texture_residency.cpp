@@ -40,13 +40,16 @@ void MakeTexelsAgain(std::vector<Texture*> textures) {
 void TextureResidency::MakeAgain(Texture& texture) {
     const auto found = m_Released.find(&texture);
     if (found == m_Released.end()) return;
-    const uint64_t frame = found->second.lastDrawn;
+    const Entry released = found->second;
     std::vector<Texture*> company;
     for (auto it = m_Released.begin(); it != m_Released.end();) {
-        if (it->second.lastDrawn == frame) {
+        const bool sameScreen =
+            it->first == &texture ||
+            (released.drawn && it->second.drawn && it->second.lastDrawn == released.lastDrawn);
+        if (sameScreen) {
             company.push_back(it->second.texture);
             // Held again: if this screen does not draw it after all, it goes again when idle.
-            m_Held[it->first] = {it->second.texture, m_Presents, m_FrameStart};
+            m_Held[it->first] = {it->second.texture, m_Presents, m_FrameStart, true};
             it = m_Released.erase(it);
         } else {
             ++it;

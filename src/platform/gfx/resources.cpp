@@ -83,11 +83,15 @@ void Texture::DropLevelData() {
     FreeLevels(true);
 }
 
-void Texture::KeepOnlyTheSource(Refill refill) {
+void Texture::KeepTheSource(Refill refill) {
     if (m_Dropped || !refill) return;
-    if (!FreeLevels(false)) return;
     m_Refill = std::move(refill);
     m_SourceCurrent = true;
+}
+
+void Texture::KeepOnlyTheSource(Refill refill) {
+    KeepTheSource(std::move(refill));
+    if (!DropLevelDataToSource()) m_Refill = nullptr;
 }
 
 bool Texture::DropLevelDataToSource() {

@@ -93,7 +93,7 @@ std::unique_ptr<Texture> CreateTextureFromFile(Device& device, const std::string
 
 void ReadAgainWhenDrawn(Device& device, Texture& texture, const std::string& file, ColorKey key) {
     if (!device.DrawsFromCopiesOfItsOwn() && device.MakesPixels()) return;
-    texture.KeepOnlyTheSource([file, key](Texture& t) {
+    Texture::Refill refill = [file, key](Texture& t) {
         // The file may have gone or changed since it was read: then the texture stays blank.
         image::Image again;
         std::string error;
@@ -108,7 +108,15 @@ void ReadAgainWhenDrawn(Device& device, Texture& texture, const std::string& fil
                     std::to_string(t.Width()) + "x" + std::to_string(t.Height());
         std::fprintf(stderr, "zephyrlode2: %s\n", error.c_str());
         return false;
-    });
+    };
+    // A device that draws keeps the texels for its first draw (the picture is read once);
+    // one that draws none needs them only for a lock.
+    if (device.MakesPixels()) {
+        texture.KeepTheSource(std::move(refill));
+        device.TexelsKeptUntilDrawn(texture);
+    } else {
+        texture.KeepOnlyTheSource(std::move(refill));
+    }
 }
 
 }  // namespace gfx

@@ -191,6 +191,30 @@ TEST_F(GlTextureMemory, IdleFileTexturesGiveTheirGlCopiesUp) {
     EXPECT_EQ(second->backend, nullptr);
 }
 
+// A picture read but never drawn frees its texels once idle, like a drawn one its GL copy; its
+// first draw then reads its file alone (the pictures read in the same frame are not read with
+// it) and shows what a texture uploaded from the start shows.
+TEST_F(GlTextureMemory, UndrawnFileTexturesFreeTheirTexelsWhenIdle) {
+    os::VirtualClock clock;
+    testsupport::ScopedClock useClock(clock);
+    auto drawn = CreateTextureFromFile(*device, file, ColorKey::None);
+    auto alongside = CreateTextureFromFile(*device, file, ColorKey::None);
+    auto whole = CreateTextureFromImage(*device, image, ColorKey::None);
+    ASSERT_TRUE(drawn && alongside && whole);
+    EXPECT_TRUE(drawn->HoldsLevelData());
+    for (int i = 0; i < 10; ++i) {
+        device->Present();
+        clock.Advance(gl::TextureResidency::kIdleSeconds / 4);
+    }
+    EXPECT_FALSE(drawn->HoldsLevelData());
+    EXPECT_FALSE(alongside->HoldsLevelData());
+    EXPECT_TRUE(whole->HoldsLevelData()) << "nothing could make its texels again";
+
+    EXPECT_EQ(FullAndSmall(drawn.get(), TextureFilter::Point),
+              FullAndSmall(whole.get(), TextureFilter::Point));
+    EXPECT_FALSE(alongside->HoldsLevelData()) << "read alone";
+}
+
 // The first frame comes after a long start-up: what it draws is idle only after the same wait
 // by the clock as any frame's, not after three quick frames.
 TEST_F(GlTextureMemory, FirstFrameTexturesWaitTheIdleTimeToo) {
