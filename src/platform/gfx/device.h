@@ -184,6 +184,9 @@ public:
     // The backend keeps textures in memory of its own once drawn (a GL device): a texture's
     // texels need not stay here.
     virtual bool DrawsFromCopiesOfItsOwn() const { return false; }
+    // Such a backend is told of a texture whose source makes its texels again: what it holds
+    // of them until it is first drawn, it may free when the texture stays undrawn a while.
+    virtual void TexelsKeptUntilDrawn(Texture& /*texture*/) {}
     // The backend makes pixels (false for the recording device): a device that makes none
     // reads a texture's texels only through locks.
     virtual bool MakesPixels() const { return true; }

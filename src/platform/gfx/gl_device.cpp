@@ -930,6 +930,10 @@ bool GlDevice::DrawsFromCopiesOfItsOwn() const {
     return true;
 }
 
+void GlDevice::TexelsKeptUntilDrawn(Texture& texture) {
+    m_Impl->residency.Kept(texture);
+}
+
 Result GlDevice::DoReset(const PresentParameters& params) {
     Impl& impl = *m_Impl;
     if (params.BackBufferWidth == 0 || params.BackBufferHeight == 0) return Result::InvalidCall;

@@ -72,6 +72,7 @@ public:
     Result Present() override;
     bool ReadBackBuffer(std::vector<uint32_t>& argb, uint32_t& width, uint32_t& height) override;
     bool DrawsFromCopiesOfItsOwn() const override;
+    void TexelsKeptUntilDrawn(Texture& texture) override;
     // Waits until the GPU has done every command (benchmarks).
     void Finish();
     // The GL renderer string (for logs).

@@ -40,13 +40,16 @@ void MakeTexelsAgain(std::vector<Texture*> textures) {
 void TextureResidency::MakeAgain(Texture& texture) {
     const auto found = m_Released.find(&texture);
     if (found == m_Released.end()) return;
-    const uint64_t frame = found->second.lastDrawn;
+    const Entry released = found->second;
     std::vector<Texture*> company;
     for (auto it = m_Released.begin(); it != m_Released.end();) {
-        if (it->second.lastDrawn == frame) {
+        const bool sameScreen =
+            it->first == &texture ||
+            (released.drawn && it->second.drawn && it->second.lastDrawn == released.lastDrawn);
+        if (sameScreen) {
             company.push_back(it->second.texture);
             // Held again: if this screen does not draw it after all, it goes again when idle.
-            m_Held[it->first] = {it->second.texture, m_Presents, m_FrameStart};
+            m_Held[it->first] = {it->second.texture, m_Presents, m_FrameStart, true};
             it = m_Released.erase(it);
         } else {
             ++it;
@@ -56,8 +59,13 @@ void TextureResidency::MakeAgain(Texture& texture) {
 }
 
 bool TextureResidency::Presented() {
-    ++m_Presents;
     m_FrameStart = os::AppTimer();
+    // Nothing told when the first frame began (start-up may have taken long): it is taken to
+    // end now, so what it drew waits the idle time from here.
+    if (m_Presents == 1)
+        for (auto& [resource, entry] : m_Held)
+            entry.lastDrawnAt = m_FrameStart;
+    ++m_Presents;
     bool released = false;
     for (auto it = m_Held.begin(); it != m_Held.end();) {
         Texture& texture = *it->second.texture;

@@ -83,11 +83,15 @@ void Texture::DropLevelData() {
     FreeLevels(true);
 }
 
-void Texture::KeepOnlyTheSource(Refill refill) {
+void Texture::KeepTheSource(Refill refill) {
     if (m_Dropped || !refill) return;
-    if (!FreeLevels(false)) return;
     m_Refill = std::move(refill);
     m_SourceCurrent = true;
+}
+
+void Texture::KeepOnlyTheSource(Refill refill) {
+    KeepTheSource(std::move(refill));
+    if (!DropLevelDataToSource()) m_Refill = nullptr;
 }
 
 bool Texture::DropLevelDataToSource() {
@@ -104,7 +108,7 @@ void Texture::RestoreLevelData() {
     m_Dropped = false;
     if (!m_InBackend && m_Refill) {
         m_Refilling = true;
-        m_Refill(*this);
+        if (!m_Refill(*this)) m_SourceCurrent = false;
         m_Refilling = false;
     }
 }

@@ -85,10 +85,15 @@ public:
     // freed (none while a level is locked) and read back from the backend by the next lock.
     void DropLevelData();
     bool HoldsLevelData() const { return !m_Dropped; }
-    // A texture made from a file, on a device that draws from copies of its own: the texels
-    // are freed now and made again by `refill` (which writes every level through locks) when
-    // the texture is first drawn or locked, so pictures never shown take no memory.
-    using Refill = std::function<void(Texture&)>;
+    // A texture made from a file: `refill` (which writes every level through locks) makes its
+    // texels again once they are freed, when the texture is next drawn or locked. A refill
+    // that fails (the file gone or changed) answers false: the texels it left are the
+    // texture's own from then on, and the source is not asked again.
+    using Refill = std::function<bool(Texture&)>;
+    // The texels stay until the backend has its copy or frees them (DropLevelDataToSource),
+    // so a picture drawn soon after it is read is not read twice.
+    void KeepTheSource(Refill refill);
+    // The texels are freed now: for a device that draws none.
     void KeepOnlyTheSource(Refill refill);
     // The texels back where they were freed (from the backend or the source); for backends.
     void EnsureLevelData() { RestoreLevelData(); }

@@ -1,6 +1,7 @@
 #include "platform/gfx/texture_loader.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/os/paths.h"
@@ -92,13 +93,30 @@ std::unique_ptr<Texture> CreateTextureFromFile(Device& device, const std::string
 
 void ReadAgainWhenDrawn(Device& device, Texture& texture, const std::string& file, ColorKey key) {
     if (!device.DrawsFromCopiesOfItsOwn() && device.MakesPixels()) return;
-    texture.KeepOnlyTheSource([file, key](Texture& t) {
+    Texture::Refill refill = [file, key](Texture& t) {
+        // The file may have gone or changed since it was read: then the texture stays blank.
         image::Image again;
-        std::string ignored;
-        if (image::LoadImageFile(file, again, ignored) && again.width == t.Width() &&
-            again.height == t.Height())
+        std::string error;
+        const bool read = image::LoadImageFile(file, again, error);
+        if (read && again.width == t.Width() && again.height == t.Height()) {
             FillLevels(t, again, key);
-    });
+            return true;
+        }
+        if (read)
+            error = file + ": the picture is " + std::to_string(again.width) + "x" +
+                    std::to_string(again.height) + " now, its texture " +
+                    std::to_string(t.Width()) + "x" + std::to_string(t.Height());
+        std::fprintf(stderr, "zephyrlode2: %s\n", error.c_str());
+        return false;
+    };
+    // A device that draws keeps the texels for its first draw (the picture is read once);
+    // one that draws none needs them only for a lock.
+    if (device.MakesPixels()) {
+        texture.KeepTheSource(std::move(refill));
+        device.TexelsKeptUntilDrawn(texture);
+    } else {
+        texture.KeepOnlyTheSource(std::move(refill));
+    }
 }
 
 }  // namespace gfx

@@ -27,8 +27,9 @@ struct ImageInfo {
 std::unique_ptr<Texture> CreateTextureFromFile(Device& device, const std::string& path,
                                                ColorKey key, ImageInfo* info = nullptr,
                                                std::string* error = nullptr);
-// On a device that draws from copies of its own or makes no pixels, frees the texture's texels
-// until it is first drawn or locked, when `file` (as the file system spells it) is read again.
+// On a device that draws from copies of its own or makes no pixels, `file` (as the file system
+// spells it) is the texture's source: its texels go once the device has its copy, or at once
+// on a device that makes no pixels, and are read again from the file when next needed.
 void ReadAgainWhenDrawn(Device& device, Texture& texture, const std::string& file, ColorKey key);
 std::unique_ptr<Texture> CreateTextureFromImage(Device& device, const image::Image& img,
                                                 ColorKey key, std::string* error = nullptr);

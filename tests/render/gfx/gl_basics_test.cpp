@@ -2,6 +2,7 @@
 // back pixel by pixel.
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -254,9 +255,9 @@ TEST_F(GlBasics, DrawnStaticVertexBufferKeepsNoCopyAndALockReadsItBack) {
     EXPECT_PIXEL_NEAR(At(0, 0), 255, 0, 0, 2);  // the first vertex kept its colour
 }
 
-// A picture from a file takes no memory here until it is first drawn; then the file is read
-// again and the draw shows it.
-TEST_F(GlBasics, FileTextureIsReadAgainWhenFirstDrawn) {
+// A picture from a file is drawn from the texels read with it, not read again (here the file
+// is gone by the draw), and once GL has its copy the texels here are freed.
+TEST_F(GlBasics, FileTextureIsDrawnFromTheTexelsReadWithIt) {
     const std::string file = std::string(ZL_TEST_OUTPUT_DIR) + "/gfx_half_red_half_blue.png";
     std::string error;
     ASSERT_TRUE(image::WritePng(
@@ -267,7 +268,9 @@ TEST_F(GlBasics, FileTextureIsReadAgainWhenFirstDrawn) {
         << error;
     auto texture = CreateTextureFromFile(*device, file, ColorKey::None);
     ASSERT_TRUE(texture);
-    EXPECT_FALSE(texture->HoldsLevelData());
+    EXPECT_TRUE(texture->HoldsLevelData());
+    std::remove(file.c_str());
+    testing::internal::CaptureStderr();
     device->Clear(ClearFlags::Target, 0xFF000000, 1.0f, 0);
     device->BeginScene();
     device->SetRenderState(RenderState::ZEnable, 0);
@@ -275,9 +278,11 @@ TEST_F(GlBasics, FileTextureIsReadAgainWhenFirstDrawn) {
     device->SetTexture(0, texture.get());
     DrawRect(*device, 0, 0, 256, 256, 0xFFFFFFFF);
     device->EndScene();
-    Capture("file_texture_read_again");
+    Capture("file_texture_drawn");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_PIXEL_NEAR(At(64, 128), 255, 0, 0, 0);
     EXPECT_PIXEL_NEAR(At(200, 128), 0, 0, 255, 0);
+    EXPECT_FALSE(texture->HoldsLevelData());
 }
 
 // A quad in clip-like coordinates (identity transforms) with texture coordinates 0..1.

@@ -2,6 +2,10 @@
 // samples the others, and nothing once the texture has not been drawn for a while; each time
 // the pixels are the loader's own.
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -185,6 +189,103 @@ TEST_F(GlTextureMemory, IdleFileTexturesGiveTheirGlCopiesUp) {
     frames(1.0 / 60, gl::TextureResidency::kIdleSeconds + 0.1, false);
     EXPECT_FALSE(second->HoldsLevelData()) << "not drawn after all: freed again";
     EXPECT_EQ(second->backend, nullptr);
+}
+
+// A picture read but never drawn frees its texels once idle, like a drawn one its GL copy; its
+// first draw then reads its file alone (the pictures read in the same frame are not read with
+// it) and shows what a texture uploaded from the start shows.
+TEST_F(GlTextureMemory, UndrawnFileTexturesFreeTheirTexelsWhenIdle) {
+    os::VirtualClock clock;
+    testsupport::ScopedClock useClock(clock);
+    auto drawn = CreateTextureFromFile(*device, file, ColorKey::None);
+    auto alongside = CreateTextureFromFile(*device, file, ColorKey::None);
+    auto whole = CreateTextureFromImage(*device, image, ColorKey::None);
+    ASSERT_TRUE(drawn && alongside && whole);
+    EXPECT_TRUE(drawn->HoldsLevelData());
+    for (int i = 0; i < 10; ++i) {
+        device->Present();
+        clock.Advance(gl::TextureResidency::kIdleSeconds / 4);
+    }
+    EXPECT_FALSE(drawn->HoldsLevelData());
+    EXPECT_FALSE(alongside->HoldsLevelData());
+    EXPECT_TRUE(whole->HoldsLevelData()) << "nothing could make its texels again";
+
+    EXPECT_EQ(FullAndSmall(drawn.get(), TextureFilter::Point),
+              FullAndSmall(whole.get(), TextureFilter::Point));
+    EXPECT_FALSE(alongside->HoldsLevelData()) << "read alone";
+}
+
+// The first frame comes after a long start-up: what it draws is idle only after the same wait
+// by the clock as any frame's, not after three quick frames.
+TEST_F(GlTextureMemory, FirstFrameTexturesWaitTheIdleTimeToo) {
+    os::VirtualClock clock;
+    clock.SetSeconds(60);
+    testsupport::ScopedClock useClock(clock);
+    auto texture = CreateTextureFromFile(*device, file, ColorKey::None);
+    ASSERT_TRUE(texture);
+    device->BeginScene();
+    DrawTexture(*device, texture.get(), TextureFilter::None, 0, 0, 64, 64);
+    device->EndScene();
+    for (int i = 0; i < 10; ++i) {
+        device->Present();
+        clock.Advance(0.01);
+    }
+    EXPECT_NE(texture->backend, nullptr);
+    clock.Advance(gl::TextureResidency::kIdleSeconds);
+    device->Present();
+    EXPECT_EQ(texture->backend, nullptr);
+}
+
+// A file gone while its texture was idle: the texture comes back blank beside the others of its
+// frame, with one message, and keeps its blank copy from then on rather than reading the file
+// every time it comes back.
+TEST_F(GlTextureMemory, FileGoneWhileIdleLeavesItsTextureBlankWithOneMessage) {
+    const std::string goneFile = std::string(ZL_TEST_OUTPUT_DIR) + "/gfx_texture_memory_gone_" +
+                                 std::to_string(::getpid()) + ".png";
+    std::string error;
+    ASSERT_TRUE(image::WritePng(goneFile, image, error)) << error;
+    auto kept = CreateTextureFromFile(*device, file, ColorKey::None);
+    auto gone = CreateTextureFromFile(*device, goneFile, ColorKey::None);
+    ASSERT_TRUE(kept && gone);
+    os::VirtualClock clock;
+    testsupport::ScopedClock useClock(clock);
+    const auto idle = [&] {
+        for (int i = 0; i < 10; ++i) {
+            device->Present();
+            clock.Advance(gl::TextureResidency::kIdleSeconds / 4);
+        }
+    };
+    const std::vector<uint32_t> before = FullAndSmall(kept.get(), TextureFilter::Point);
+    device->BeginScene();
+    DrawTexture(*device, gone.get(), TextureFilter::Point, 0, 100, 64, 164);
+    device->EndScene();
+    idle();
+    ASSERT_EQ(kept->backend, nullptr);
+    ASSERT_EQ(gone->backend, nullptr);
+    std::remove(goneFile.c_str());
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(FullAndSmall(kept.get(), TextureFilter::Point), before);
+    device->BeginScene();
+    DrawTexture(*device, gone.get(), TextureFilter::Point, 0, 100, 64, 164);
+    device->EndScene();
+    LockedRect rect;
+    ASSERT_TRUE(Succeeded(gone->LockRect(0, rect, Lock::ReadOnly)));
+    const auto* texels = static_cast<const uint8_t*>(rect.pBits);
+    const size_t bytes = size_t(gone->LevelPitch(0)) * gone->LevelHeight(0);
+    EXPECT_TRUE(std::all_of(texels, texels + bytes, [](uint8_t b) { return b == 0; }));
+    gone->UnlockRect(0);
+    idle();
+    EXPECT_EQ(kept->backend, nullptr);
+    EXPECT_NE(gone->backend, nullptr) << "its blank copy is its own";
+    device->BeginScene();
+    DrawTexture(*device, gone.get(), TextureFilter::Point, 0, 100, 64, 164);
+    device->EndScene();
+    device->Present();
+    const std::string said = testing::internal::GetCapturedStderr();
+    const size_t first = said.find(goneFile);
+    EXPECT_NE(first, std::string::npos) << said;
+    EXPECT_EQ(said.find(goneFile, first + 1), std::string::npos) << "said once: " << said;
 }
 
 }  // namespace

@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <span>
+#include <string>
 
 #include "platform/gfx/device_mesh.h"
 #include "platform/gfx/recording_device.h"
@@ -460,6 +466,59 @@ TEST_F(RecordingDeviceTest, FileTextureGoesBackToItsFileUntilALockWritesIt) {
     ASSERT_TRUE(made);
     EXPECT_FALSE(made->SourceMakesTexels()) << "no source";
     EXPECT_FALSE(made->DropLevelDataToSource());
+}
+
+// A file gone or changed before its texture reads it again leaves the texture blank, says so
+// once, and the blank texels are the texture's own from then on: nothing reads the file again.
+TEST_F(RecordingDeviceTest, FileTextureWhoseFileIsGoneOrChangedIsBlankWithAMessage) {
+    struct Change {
+        const char* name;
+        void (*apply)(const std::string& file);
+    };
+    const Change changes[] = {
+        {"removed", [](const std::string& file) { std::remove(file.c_str()); }},
+        {"another size",
+         [](const std::string& file) {
+             image::Image small;
+             small.width = small.height = 2;
+             small.rgba.assign(2 * 2 * 4, 255);
+             std::string error;
+             ASSERT_TRUE(image::WritePng(file, small, error)) << error;
+         }},
+        {"not a picture",
+         [](const std::string& file) {
+             std::ofstream(file, std::ios::binary | std::ios::trunc) << "no picture here";
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        const std::string file = std::string(ZL_TEST_OUTPUT_DIR) + "/recording_source_changed_" +
+                                 std::to_string(::getpid()) + ".png";
+        std::string error;
+        ASSERT_TRUE(image::WritePng(file, BlackWithRedEverySecondTexel(), error)) << error;
+        auto texture = CreateTextureFromFile(device, file, ColorKey::OpaqueBlack);
+        ASSERT_TRUE(texture);
+        ASSERT_FALSE(texture->HoldsLevelData());
+        change.apply(file);
+
+        testing::internal::CaptureStderr();
+        LockedRect locked;
+        ASSERT_TRUE(Succeeded(texture->LockRect(0, locked, Lock::ReadOnly)));
+        const auto* texels = static_cast<const uint8_t*>(locked.pBits);
+        EXPECT_TRUE(std::all_of(texels, texels + texture->LevelData(0).size(),
+                                [](uint8_t b) { return b == 0; }));
+        texture->UnlockRect(0);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(file), std::string::npos) << said;
+        EXPECT_FALSE(texture->SourceMakesTexels());
+        EXPECT_FALSE(texture->DropLevelDataToSource());
+
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(Succeeded(texture->LockRect(1, locked, Lock::ReadOnly)));
+        texture->UnlockRect(1);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "said once";
+        std::remove(file.c_str());
+    }
 }
 
 TEST_F(RecordingDeviceTest, PngRoundTrip) {
