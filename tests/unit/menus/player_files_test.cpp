@@ -61,6 +61,9 @@ TEST_F(PlayerFiles, AFileThatCannotBeReadIsToldOnceAndKeptAsideBeforeTheNextSave
              std::ofstream(path + "/inside") << "kept";
          },
          "not a regular file"},
+        {"a pipe of that name",
+         [](const std::string& path, std::size_t) { ::mkfifo(path.c_str(), 0644); },
+         "not a regular file"},
     };
     if (::geteuid() != 0) {  // the superuser reads every file
         faults.push_back({"no permission",
@@ -80,7 +83,8 @@ TEST_F(PlayerFiles, AFileThatCannotBeReadIsToldOnceAndKeptAsideBeforeTheNextSave
             std::ofstream(aside) << "older";
             fault.make(path, file.cap);
             const bool isFolder = fs::is_directory(path);
-            const std::string before = isFolder ? "" : Contents(path);
+            const bool isPipe = fs::is_fifo(path);
+            const std::string before = isFolder || isPipe ? "" : Contents(path);
             boxes.clear();
 
             file.load();
@@ -95,6 +99,8 @@ TEST_F(PlayerFiles, AFileThatCannotBeReadIsToldOnceAndKeptAsideBeforeTheNextSave
             EXPECT_FALSE(fs::exists(path));
             if (isFolder) {
                 EXPECT_EQ(Contents(aside + "/inside"), "kept");
+            } else if (isPipe) {
+                EXPECT_TRUE(fs::is_fifo(aside));
             } else {
                 ::chmod(aside.c_str(), 0644);
                 EXPECT_EQ(Contents(aside), before) << "the newest copy is kept";
