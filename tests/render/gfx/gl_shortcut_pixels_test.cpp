@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gl_fixture.h"
+#include "support/device_support.h"
 
 namespace gfxtest {
 namespace {
@@ -35,25 +36,11 @@ void DrawQuad(Device& d, float x0, float y0, float x1, float y1, float u0, float
     d.DrawPrimitiveUP(PrimitiveType::TriangleList, 2, q, sizeof(ScreenVertex));
 }
 
-// The sprite's states: blended over, alpha tested above 0, filtered, no mip levels.
+// The sprite's states, over a target without depth.
 void SpriteStates(Device& d) {
     d.SetRenderState(RenderState::ZEnable, 0);
     d.SetRenderState(RenderState::CullMode, Cull::None);
-    d.SetRenderState(RenderState::AlphaBlendEnable, 1);
-    d.SetRenderState(RenderState::SrcBlend, Blend::SrcAlpha);
-    d.SetRenderState(RenderState::DestBlend, Blend::InvSrcAlpha);
-    d.SetRenderState(RenderState::AlphaTestEnable, 1);
-    d.SetRenderState(RenderState::AlphaFunc, Cmp::Greater);
-    d.SetRenderState(RenderState::AlphaRef, 0);
-    d.SetTextureStageState(0, TextureStageState::ColorOp, TextureOp::Modulate);
-    d.SetTextureStageState(0, TextureStageState::ColorArg1, TextureArg::Texture);
-    d.SetTextureStageState(0, TextureStageState::ColorArg2, TextureArg::Diffuse);
-    d.SetTextureStageState(0, TextureStageState::AlphaOp, TextureOp::Modulate);
-    d.SetTextureStageState(0, TextureStageState::AlphaArg1, TextureArg::Texture);
-    d.SetTextureStageState(0, TextureStageState::AlphaArg2, TextureArg::Diffuse);
-    d.SetSamplerState(0, SamplerState::MinFilter, TextureFilter::Linear);
-    d.SetSamplerState(0, SamplerState::MagFilter, TextureFilter::Linear);
-    d.SetSamplerState(0, SamplerState::MipFilter, TextureFilter::None);
+    testsupport::SpriteStates(d);
 }
 
 class GlShortcutPixels : public GlFixture {

@@ -9,6 +9,7 @@
 
 #include "platform/gfx/gl_draw_shortcut.h"
 #include "platform/gfx/recording_device.h"
+#include "support/device_support.h"
 
 namespace {
 
@@ -44,22 +45,7 @@ protected:
     void SetUp() override {
         texture = device.CreateTexture(64, 64, 1, 0, Format::A8R8G8B8, Pool::Managed);
         ASSERT_NE(texture, nullptr);
-        // The sprite's states.
-        device.SetRenderState(RenderState::AlphaBlendEnable, 1);
-        device.SetRenderState(RenderState::SrcBlend, Blend::SrcAlpha);
-        device.SetRenderState(RenderState::DestBlend, Blend::InvSrcAlpha);
-        device.SetRenderState(RenderState::AlphaTestEnable, 1);
-        device.SetRenderState(RenderState::AlphaFunc, Cmp::Greater);
-        device.SetRenderState(RenderState::AlphaRef, 0);
-        device.SetTextureStageState(0, TextureStageState::ColorOp, TextureOp::Modulate);
-        device.SetTextureStageState(0, TextureStageState::ColorArg1, TextureArg::Texture);
-        device.SetTextureStageState(0, TextureStageState::ColorArg2, TextureArg::Diffuse);
-        device.SetTextureStageState(0, TextureStageState::AlphaOp, TextureOp::Modulate);
-        device.SetTextureStageState(0, TextureStageState::AlphaArg1, TextureArg::Texture);
-        device.SetTextureStageState(0, TextureStageState::AlphaArg2, TextureArg::Diffuse);
-        device.SetSamplerState(0, SamplerState::MinFilter, TextureFilter::Linear);
-        device.SetSamplerState(0, SamplerState::MagFilter, TextureFilter::Linear);
-        device.SetSamplerState(0, SamplerState::MipFilter, TextureFilter::None);
+        testsupport::SpriteStates(device);
         device.SetSamplerState(0, SamplerState::AddressU, TextureAddress::Clamp);
         device.SetSamplerState(0, SamplerState::AddressV, TextureAddress::Clamp);
         device.SetTexture(0, texture.get());
