@@ -17,10 +17,14 @@ class SwitchGatherer {
 public:
     void Down(int code) { Push(code, true); }
     void Up(int code) { Push(code, false); }
-    // Everything let go at once (the window lost the keyboard): releases what is held.
+    // Everything let go at once (the window lost the keyboard): releases what is held once the
+    // events not yet read have been, so a press still waiting for its poll is let go too.
     void ReleaseAll() {
+        std::array<bool, N> held = m_Held;
+        for (const Event& e : m_Events)
+            held[static_cast<std::size_t>(e.code)] = e.down;
         for (std::size_t i = 0; i < N; ++i)
-            if (m_Held[i]) Push(static_cast<int>(i), false);
+            if (held[i]) Push(static_cast<int>(i), false);
     }
 
     // The state for this poll (true = down) and the switch that went down in it (-1 for none).

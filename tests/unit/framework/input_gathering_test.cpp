@@ -33,8 +33,8 @@ public:
 
 enum class Query { KeyHeld, KeyRepeat, ButtonPressed, ButtonRepeat, CharKey };
 
-// One poll: the events since the previous one ("+A" down, "-A" up; "Button" the left one), then
-// what the query answers in it.
+// One poll: the events since the previous one ("+A" down, "-A" up; "Button" the left one; "!"
+// the window losing the input), then what the query answers in it.
 struct Poll {
     double t;
     std::vector<std::string> events;
@@ -79,6 +79,10 @@ protected:
     }
 
     void Send(const std::string& event) {
+        if (event == "!") {
+            source->events.ReleaseAll();
+            return;
+        }
         const bool down = event[0] == '+';
         const std::string name = event.substr(1);
         if (name == "Button") {
@@ -158,6 +162,18 @@ INSTANTIATE_TEST_SUITE_P(
               {0.57, {}, 1},
               {0.58, {"-Esc"}, 0},
               {0.60, {"+Esc"}, 1}}},
+        Case{"InputLostBeforeTheDownWasPolledLeavesTheKeyUp",
+             Query::KeyHeld,
+             KEY_ESCAPE,
+             {{0.00, {"+Esc", "!"}, 1}, {0.02, {}, 0}, {0.04, {}, 0}}},
+        Case{"InputLostWhileHeldAndAfterALaterDownLeavesTheKeyUp",
+             Query::KeyHeld,
+             KEY_ESCAPE,
+             {{0.00, {"+Esc"}, 1}, {0.02, {"-Esc", "+Esc", "!"}, 1}, {0.04, {}, 0}}},
+        Case{"InputLostBeforeTheClickWasPolledLeavesTheButtonUp",
+             Query::ButtonPressed,
+             MOUSE_LEFT,
+             {{0.00, {"+Button", "!"}, 1}, {0.02, {}, 0}, {0.04, {"+Button"}, 1}}},
         Case{"ClickWithinOnePollIsPressedOnce",
              Query::ButtonPressed,
              MOUSE_LEFT,
