@@ -1,12 +1,16 @@
 // The game's audio on the real SDL_mixer backend with SDL's dummy output driver: the fixture
 // files really load through SDL_mixer and libopenmpt.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 
 #include "fixtures/audio_fixtures.h"
@@ -134,6 +138,34 @@ TEST_F(AudioMixerTest, AMissingOrBrokenSoundFileLeavesOnlyItsSlotEmpty) {
     EXPECT_FALSE(g_Audio.Play(3, false, true));
     EXPECT_TRUE(g_Audio.Play(4, false, true));
     EXPECT_TRUE(g_Audio.Play(39, false, true));
+}
+
+TEST_F(AudioMixerTest, APipeInPlaceOfTheMusicOrASoundIsToldAndNeverWaitedOn) {
+    const fs::path music = dir / "audio/music/zephyrlode.xm";
+    const fs::path sound = dir / "audio/sounds/s3.wav";
+    for (const fs::path& pipe : {music, sound}) {
+        fs::remove(pipe);
+        ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    }
+    auto init = std::async(std::launch::async, [this] { return g_Audio.Init(window); });
+    if (init.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        // Let the reader go: an end of file on each pipe.
+        for (const fs::path& pipe : {music, sound}) {
+            const int fd = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) close(fd);
+        }
+        init.wait();
+        FAIL() << "the audio start waited for someone to write into a pipe";
+    }
+    EXPECT_FALSE(init.get());
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].rfind("Can't load music 0.", 0), 0u) << boxes[0];
+    EXPECT_EQ(
+        boxes[1].rfind("Can't load the sounds:\naudio/sounds/s3.wav: Can't load stream 2.", 0), 0u)
+        << boxes[1];
+    EXPECT_FALSE(g_Audio.Play(0, true, true));
+    EXPECT_FALSE(g_Audio.Play(2, false, true));
+    EXPECT_TRUE(g_Audio.Play(3, false, true));
 }
 
 }  // namespace

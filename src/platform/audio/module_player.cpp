@@ -3,11 +3,9 @@
 #include <libopenmpt/libopenmpt.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
-#include "platform/os/paths.h"
+#include "platform/os/file_io.h"
 
 namespace platform {
 
@@ -32,11 +30,14 @@ void ModulePlayer::Unload() {
 }
 
 AudioResult ModulePlayer::LoadFile(const std::string& path) {
-    std::ifstream file(os::ResolvePath(path), std::ios::binary);
-    if (!file) return {AudioError::FileOpen, "cannot open " + path};
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                               std::istreambuf_iterator<char>());
-    AudioResult result = LoadMemory(bytes);
+    // Read as any data file is: a pipe or a folder of that name is refused, never waited on.
+    const os::FileRead file = os::ReadFile(path);
+    if (file.status != os::ReadStatus::Read) {
+        std::string detail = "cannot open " + path;
+        if (!file.error.empty()) detail += ": " + file.error;
+        return {AudioError::FileOpen, detail};
+    }
+    AudioResult result = LoadMemory(file.bytes);
     if (!result) result.detail = path + ": " + result.detail;
     return result;
 }
