@@ -168,4 +168,25 @@ TEST_F(AudioMixerTest, APipeInPlaceOfTheMusicOrASoundIsToldAndNeverWaitedOn) {
     EXPECT_TRUE(g_Audio.Play(3, false, true));
 }
 
+TEST_F(AudioMixerTest, WithoutAnOutputDeviceTheGameGoesOnSilentAndCanOpenItLater) {
+    // A machine without a sound card: SDL has no driver that opens.
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    EXPECT_FALSE(g_Audio.Init(window));
+    EXPECT_FALSE(g_Audio.IsOpen());
+    EXPECT_TRUE(boxes.empty()) << "no device is no box to click away";
+    EXPECT_FALSE(g_Audio.Play(0, true, true));
+    EXPECT_FALSE(g_Audio.Play(5, false, true));
+    EXPECT_TRUE(g_Audio.SetVolume(150, true));
+    EXPECT_EQ(g_Audio.m_MusicVolume, 100);
+    g_Audio.Pause();
+    g_Audio.Resume();
+    g_Audio.SwitchTune();
+    g_Audio.Shutdown();
+
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(g_Audio.Init(window));
+    EXPECT_TRUE(g_Audio.Play(5, false, true));
+    EXPECT_FLOAT_EQ(backend->MusicGain(), 1.0f) << "the volume set while silent applies";
+}
+
 }  // namespace
