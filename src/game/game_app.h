@@ -110,6 +110,10 @@ private:
     void HandleFrameKeys();
     void CheckDevice();
     void ResetLostDevice();
+    // Play and the editor hold the mouse; the other states leave it to the system.
+    bool HoldsTheMouse() const {
+        return m_GameState == GAME_STATE_PLAYING || m_GameState == GAME_STATE_EDITOR;
+    }
     // Draws the frame of the game state; false when the frame must not be presented.
     bool DrawFrame(float frameTime);
     void LoadingStep(int step);

@@ -198,6 +198,8 @@ void CGameProgress::ResetPlayingObjects() {
 
 void CGameProgress::FinishPack() {
     g_GameApp.m_GameState = GAME_STATE_MENU;
+    // The level start took the mouse for play; the menu in a window gives it back.
+    g_Input.SetMouseExclusive(false);
     const std::size_t pack = static_cast<std::size_t>(std::clamp(g_GameApp.m_PackIndex, 0, 3));
     bool allFinished = false;
     if (CProfile* profile = CurrentProfile()) {

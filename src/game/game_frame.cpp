@@ -273,7 +273,7 @@ void CGameApp::ResetLostDevice() {
     g_Bonuses.InitColourMaterials();
     g_GameBlockField.ResetStyle237Materials();
     CloneDeviceMeshes();
-    g_Input.SetMouseExclusive(true);
+    g_Input.SetMouseExclusive(HoldsTheMouse());
     m_bActive = true;
     os::ShowSystemCursor(false);
     if (lostAgain) RestoreAll();

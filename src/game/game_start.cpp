@@ -337,7 +337,9 @@ void CGameApp::RestoreAll() {
     LoadingStep(10);
     clone(g_DemoMixers.m_Models, "demo mixer models");
     g_Audio.Resume();
-    g_Input.SetMouseExclusive(true);
+    // Held again for play and the editor; a menu in a window leaves the mouse to the system
+    // (in full screen the game keeps it either way).
+    g_Input.SetMouseExclusive(HoldsTheMouse());
     m_PrevTime = static_cast<float>(AppTimer());
     os::ShowSystemCursor(false);
     m_bActive = true;

@@ -432,6 +432,7 @@ TEST_F(GameFlow, CompletingTheLastLevelOfAPackShowsThePackFinishedScreen) {
         EXPECT_EQ(Profile().currentLevel[0], 1);
         EXPECT_EQ(Profile().bestLevel[0], 3) << "the level tried counts as reached";
         EXPECT_EQ(g_GameProgress.m_Score, 4321u) << "the score is kept for the next pack";
+        EXPECT_FALSE(input->MouseExclusive()) << "the menu in a window has the system's mouse";
         for (const auto& b : boxes)
             ADD_FAILURE() << b.text;
     }

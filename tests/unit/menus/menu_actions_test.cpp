@@ -156,6 +156,7 @@ TEST_F(MenuActions, ApplyingDuringAPausedGameAsksFirstThenDropsTheGame) {
     EXPECT_FALSE(g_GameApp.m_b32BitWanted);
     EXPECT_EQ(g_GameApp.m_SavedModeIndex, mode16) << "the restore takes the new choice";
     EXPECT_EQ(g_GameApp.m_DeviceFormat, gfx::Format::R5G6B5);
+    EXPECT_FALSE(input->MouseExclusive()) << "the menu in a window has the system's mouse";
 }
 
 TEST_F(MenuActions, TheLayoutFactorsFollowTheBackBuffer) {
