@@ -19,6 +19,9 @@ public:
         m_Keys.ReleaseAll();
         m_Buttons.ReleaseAll();
     }
+    // While another window has the input, the mouse's movement is that window's.
+    void SetInputAway(bool away) { m_InputAway = away; }
+    bool InputAway() const { return m_InputAway; }
 
     // The key state of this poll and the key that went down in it (KEY_NONE for none).
     void ReadKeyboard(KeyState& keys, int& pressed);
@@ -29,6 +32,7 @@ private:
     SwitchGatherer<kKeyStateSize> m_Keys;
     SwitchGatherer<kMouseButtonCount> m_Buttons;
     int32_t m_WheelUnits = 0;
+    bool m_InputAway = false;
 };
 
 }  // namespace platform

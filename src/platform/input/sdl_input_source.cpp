@@ -39,12 +39,16 @@ void Gather(InputGatherer& events, const SDL_Event& e) {
             return;
         }
         case SDL_WINDOWEVENT:
-            // Releases that happen elsewhere never reach the window.
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) events.ReleaseAll();
-            // SDL goes on summing the relative movement made for other windows; none of it
-            // was meant for the game.
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                // Releases that happen elsewhere never reach the window.
+                events.ReleaseAll();
+                events.SetInputAway(true);
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                // SDL goes on summing the relative movement made for other windows; none of
+                // it was meant for the game.
                 SDL_GetRelativeMouseState(nullptr, nullptr);
+                events.SetInputAway(false);
+            }
             return;
         default:
             return;
@@ -53,8 +57,7 @@ void Gather(InputGatherer& events, const SDL_Event& e) {
 
 }  // namespace
 
-SdlInputSource::SdlInputSource(Window& window)
-    : m_Window(window.Native()), m_Events(std::make_shared<InputGatherer>()) {
+SdlInputSource::SdlInputSource(Window& window) : m_Events(std::make_shared<InputGatherer>()) {
     std::weak_ptr<InputGatherer> gatherer = m_Events;
     window.AddRawEventListener([gatherer](const void* sdlEvent) {
         if (auto events = gatherer.lock())
@@ -78,9 +81,7 @@ bool SdlInputSource::ReadMouse(MouseState& mouse) {
     int dx = 0;
     int dy = 0;
     SDL_GetRelativeMouseState(&dx, &dy);
-    // Movement while another window has the keyboard is that window's.
-    auto* sdlWindow = static_cast<SDL_Window*>(m_Window);
-    if (sdlWindow == nullptr || (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_INPUT_FOCUS) != 0) {
+    if (!m_Events->InputAway()) {
         mouse.lX = dx;
         mouse.lY = dy;
     }

@@ -24,7 +24,6 @@ public:
     void HideCursor() override;
 
 private:
-    void* m_Window;  // the SDL_Window*
     // Shared with the window's event listener, which may outlive this source.
     std::shared_ptr<InputGatherer> m_Events;
     bool m_Exclusive = false;

@@ -11,6 +11,7 @@
 #include <ctime>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <thread>
@@ -55,6 +56,17 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
     return pid;
 }
 
+// The game's windows come and go (SDL makes a short-lived window of its own while it starts
+// GL): one that vanished between listing it and asking about it is no reason to end the test,
+// which Xlib's own handler would do.
+int OnXError(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
+    char text[256] = {};
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "X error: %s (request %d)\n", text, error->request_code);
+    return 0;
+}
+
 }  // namespace
 
 bool WaitUntil(const std::function<bool()>& done, double seconds) {
@@ -87,6 +99,7 @@ XServer::XServer() {
     close(fds[0]);
     if (number.empty()) return;
     m_Name = ":" + number;
+    XSetErrorHandler(OnXError);
     m_Display = XOpenDisplay(m_Name.c_str());
     int event = 0, error = 0, major = 0, minor = 0;
     if (m_Display != nullptr &&
