@@ -144,6 +144,13 @@ bool CGameApp::OneTimeInit() {
     ReadLevelPackSettings();
     game::TraceStep("level packs");
     os::ShowSystemCursor(false);
+    CInputContext input;
+    // In a window outside play the window handler places the pointer from the system cursor.
+    input.pointerFromSystemCursor = [this] {
+        return m_bWindowed && m_GameState != GAME_STATE_PLAYING;
+    };
+    input.english = [this] { return m_bEnglish != 0; };
+    g_Input.SetContext(std::move(input));
     g_Input.Create(m_Window);
     g_Input.SetMouseExclusive(true);
     game::TraceStep("input devices");

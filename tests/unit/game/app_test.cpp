@@ -16,6 +16,7 @@
 #include "game/startup_trace.h"
 #include "game/static_objects.h"
 #include "platform/audio/recording_audio_backend.h"
+#include "platform/input/scripted_input_source.h"
 #include "platform/os/clock.h"
 #include "platform/os/message_box.h"
 
@@ -253,6 +254,44 @@ TEST_F(AppTest, PointerFollowsTheSystemCursorOnlyInWindowedMenus) {
          {platform::kSysSize, platform::kSysMove, platform::kSysMaximize, platform::kSysKeyMenu}) {
         EXPECT_EQ(g_GameApp.HandleWindowMessage({platform::MessageType::SysCommand, kind, 0, 0}),
                   1);
+    }
+}
+
+TEST_F(AppTest, InAWindowedMenuTheMouseMovesOnlyTheSystemCursor) {
+    auto input = std::make_shared<platform::ScriptedInputSource>();
+    g_Input.SetSource(input);
+    ASSERT_TRUE(StartHeadless());
+    g_GameApp.m_bWindowed = true;
+    g_GameApp.m_GameState = GAME_STATE_MENU;
+    g_GameApp.HandleWindowMessage({platform::MessageType::MouseMove, 0, 300, 200});
+    // The same movement reaches the mouse state as well: it must not move the pointer twice.
+    input->MoveMouse(40, 20);
+    g_Input.PollMouse();
+    EXPECT_FLOAT_EQ(g_Input.m_PointerX, 300.0f);
+    EXPECT_FLOAT_EQ(g_Input.m_PointerY, 200.0f);
+    g_GameApp.m_GameState = GAME_STATE_PLAYING;
+    input->MoveMouse(40, 20);
+    g_Input.PollMouse();
+    EXPECT_FLOAT_EQ(g_Input.m_PointerX, 360.0f) << "in play the mouse moves the pointer";
+    g_GameApp.m_bWindowed = false;
+    g_GameApp.m_GameState = GAME_STATE_MENU;
+    input->MoveMouse(-40, 0);
+    g_Input.PollMouse();
+    EXPECT_FLOAT_EQ(g_Input.m_PointerX, 300.0f) << "fullscreen: the game's own pointer";
+}
+
+TEST_F(AppTest, ANameIsTypedInTheLettersOfTheGamesLanguage) {
+    auto input = std::make_shared<platform::ScriptedInputSource>();
+    g_Input.SetSource(input);
+    ASSERT_TRUE(StartHeadless());
+    for (const auto& [english, letter] : {std::pair{uint8_t{1}, int{'Q'}}, {uint8_t{0}, 0xC9}}) {
+        g_GameApp.m_bEnglish = english;
+        input->SetKey(KEY_Q, true);
+        g_Input.PollKeyboard();
+        EXPECT_EQ(g_Input.ReadCharKey(), letter) << (english ? "English" : "Russian");
+        input->SetKey(KEY_Q, false);
+        g_Input.PollKeyboard();
+        g_Input.ReadCharKey();
     }
 }
 
