@@ -145,9 +145,10 @@ bool CGameApp::OneTimeInit() {
     game::TraceStep("level packs");
     os::ShowSystemCursor(false);
     CInputContext input;
-    // In a window outside play the window handler places the pointer from the system cursor.
+    // In a window outside play the window handler places the pointer from the system cursor
+    // (a scripted window has none: its script's mouse moves the pointer everywhere).
     input.pointerFromSystemCursor = [this] {
-        return m_bWindowed && m_GameState != GAME_STATE_PLAYING;
+        return m_bWindowed && m_GameState != GAME_STATE_PLAYING && !m_Window.IgnoresDesktopEvents();
     };
     input.english = [this] { return m_bEnglish != 0; };
     g_Input.SetContext(std::move(input));

@@ -384,6 +384,11 @@ TEST_F(RealInputTest, WindowedEightHundredBySixHundredAppliesAtOnceAndPlayGoesOn
         << "no menu at 800 x 600: " << SaveShot(x.Grab(window), "mode_800x600");
     SaveShot(x.Grab(window), "windowed_800x600");
     SaveShot(x.Grab(0), "windowed_800x600_root");
+    // The menu in the window follows the system's pointer: the mouse is not held as for play.
+    ASSERT_TRUE(Hover(kGraphicsBackButton, kGraphicsBackButton, true))
+        << "the pointer does not follow the system's: " << SaveShot(x.Grab(window), "mode_hover");
+    PointInWindowAt({100, 100});  // out of the way of the keys' selection
+    ASSERT_TRUE(WaitUntil([&] { return !LitAt(kGraphicsBackButton); }, kPatience));
 
     // Play in the new mode: back to the main menu and into the first level, with the keys.
     ASSERT_TRUE(ChooseWithKeys(kGraphicsBackButton)) << SaveShot(x.Grab(window), "mode_back1");

@@ -61,6 +61,7 @@ public:
     // A window driven by a script (the headless player on GL) takes no focus, size or pointer
     // events from the desktop: other windows on the same display must not change its game.
     void IgnoreDesktopEvents() { m_IgnoreDesktopEvents = true; }
+    bool IgnoresDesktopEvents() const { return m_IgnoreDesktopEvents; }
 
 private:
     bool Translate(const void* sdlEvent, WindowMessage& message);
