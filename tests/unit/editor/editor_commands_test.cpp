@@ -354,6 +354,18 @@ TEST_F(EditorCommands, MovingKeysMarkOneCellBlocks) {
     EXPECT_EQ(Blocks()[0]->m_Move, (math::Vec3{-1, 0, 0}));
     Press(KEY_M);
     EXPECT_EQ(Blocks()[0]->m_Move, (math::Vec3{1, 0, 0}));
+
+    // A larger block does not move, and the rest of that frame's keys go unread.
+    const int wide = StyleOfSize(2, 1, 1);
+    ASSERT_GE(wide, 0);
+    SelectStyle(wide);
+    MoveCursorTo(4, 4, 0);
+    Press(KEY_ENTER);
+    ASSERT_EQ(Blocks().size(), 2u);
+    KeyFrame({KEY_N, KEY_RIGHT});
+    KeyFrame({});
+    EXPECT_EQ(Blocks()[1]->m_Moving, 0);
+    EXPECT_EQ(Cursor().m_Cell, (math::Vec3{4, 4, 0}));
 }
 
 TEST_F(EditorCommands, BackdropAndFloorKeysWrap) {
