@@ -1,6 +1,7 @@
 // The editor's level files (finding, loading, new levels, saving) and the bonuses it spreads
 // over the blocks on every save.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -34,6 +35,15 @@ int32_t BonusKindOf(const CBlock& b) {
     if (b.m_Bonus >= 0 && b.m_Bonus < CEditor::kPinnedBonus) return b.m_Bonus;
     if (IsPinned(b)) return b.m_Bonus - CEditor::kPinnedBonus;
     return -1;
+}
+
+// Takes one bonus of `kind` off the counts. A count lowered with F11 below the bonuses the
+// blocks still carry stays at 0, so the counters never show a negative number.
+void TakeBonusOff(std::array<int32_t, CEditor::kBonusKinds>& counts, int32_t& total, int32_t kind) {
+    int32_t& count = counts[static_cast<std::size_t>(kind)];
+    if (count <= 0) return;
+    --count;
+    --total;
 }
 
 }  // namespace
@@ -152,11 +162,12 @@ bool CEditor::LoadLevel(const std::string& folder) {
 }
 
 bool CEditor::SaveLevel(const std::string& folder) {
-    if (m_FileName.empty()) {
+    std::string name = m_FileName;
+    if (name.empty()) {
         int number = 1;
         while (os::CountFiles(folder, "level_" + std::to_string(number) + ".bbl") != 0)
             ++number;
-        m_FileName = "level_" + std::to_string(number) + ".bbl";
+        name = "level_" + std::to_string(number) + ".bbl";
     }
 
     // The distribution changes the blocks; a failed save puts them back.
@@ -174,7 +185,7 @@ bool CEditor::SaveLevel(const std::string& folder) {
     for (auto* node = g_EditorBlockField.m_Blocks.head; node != nullptr; node = node->next)
         record.blocks.push_back(CGameFiles::LevelBlockFromBlock(*node->element));
 
-    if (!CGameFiles::SaveLevelFile(folder + m_FileName, record)) {
+    if (!CGameFiles::SaveLevelFile(folder + name, record)) {
         std::size_t i = 0;
         for (auto* node = g_EditorBlockField.m_Blocks.head; node != nullptr; node = node->next)
             node->element->m_Bonus = bonusesBefore[i++];
@@ -182,6 +193,7 @@ bool CEditor::SaveLevel(const std::string& folder) {
         return false;
     }
 
+    m_FileName = name;
     std::size_t i = 0;
     for (auto* node = g_EditorBlockField.m_Blocks.head; node != nullptr; node = node->next, ++i) {
         CBlock& b = *node->element;
@@ -252,10 +264,7 @@ void CEditor::DistributeBonuses() {
 
 void CEditor::PinSelectedBonus(CBlock& block) {
     const int32_t kind = BonusKindOf(block);
-    if (kind >= 0) {
-        --m_BonusCounts[static_cast<std::size_t>(kind)];
-        --m_BonusTotal;
-    }
+    if (kind >= 0) TakeBonusOff(m_BonusCounts, m_BonusTotal, kind);
     block.m_Bonus = m_SelectedBonus + kPinnedBonus;
     ++m_BonusCounts[static_cast<std::size_t>(m_SelectedBonus)];
     ++m_BonusTotal;
@@ -272,8 +281,7 @@ void CEditor::UnpinAllBonuses() {
     for (auto* node = g_EditorBlockField.m_Blocks.head; node != nullptr; node = node->next) {
         CBlock& b = *node->element;
         if (!IsPinned(b)) continue;
-        --m_BonusCounts[static_cast<std::size_t>(b.m_Bonus - kPinnedBonus)];
-        --m_BonusTotal;
+        TakeBonusOff(m_BonusCounts, m_BonusTotal, b.m_Bonus - kPinnedBonus);
         b.m_Bonus = -1;
     }
 }
@@ -282,8 +290,7 @@ void CEditor::UnpinSelectedBonuses() {
     for (auto* node = g_EditorBlockField.m_Blocks.head; node != nullptr; node = node->next) {
         CBlock& b = *node->element;
         if (b.m_Bonus != m_SelectedBonus + kPinnedBonus) continue;
-        --m_BonusCounts[static_cast<std::size_t>(m_SelectedBonus)];
-        --m_BonusTotal;
+        TakeBonusOff(m_BonusCounts, m_BonusTotal, m_SelectedBonus);
         b.m_Bonus = -1;
     }
 }

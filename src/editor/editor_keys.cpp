@@ -81,9 +81,23 @@ void CEditor::ChangeStyle(int delta) {
     SetCursorColour(WithAlpha(c.m_Colour, 0xFF));
     c.m_HalfSize = BlockStyleHalfSize(c.m_Style);
     if (IsTwoPassCursorStyle(c.m_Style)) c.m_Passes = 2;
-    if (c.m_Cell[0] + c.m_HalfSize[0] / 6.0f > static_cast<float>(m_Columns)) {
+    // The cursor stays inside the level: a larger shape steps back until it fits, in height and
+    // depth as across. A block added past the level could run outside the grid, and its file
+    // would not be read back.
+    while (c.m_Cell[0] > 0.0f &&
+           c.m_Cell[0] + c.m_HalfSize[0] / 6.0f > static_cast<float>(m_Columns)) {
         c.m_Cell[0] -= 1.0f;
         c.m_Position[0] -= 12.0f;
+    }
+    while (c.m_Cell[1] > 0.0f &&
+           c.m_Cell[1] + c.m_HalfSize[1] / 3.0f > static_cast<float>(m_Rows)) {
+        c.m_Cell[1] -= 1.0f;
+        c.m_Position[1] += 6.0f;
+    }
+    while (c.m_Cell[2] > 0.0f &&
+           c.m_Cell[2] + c.m_HalfSize[2] / 3.0f > static_cast<float>(m_Layers)) {
+        c.m_Cell[2] -= 1.0f;
+        c.m_Position[2] += 6.0f;
     }
 }
 
@@ -199,6 +213,9 @@ void CEditor::HandleKeys() {
         g_GameApp.m_PackIndex = g_GameApp.m_PackIndex >= kLastPack ? 0 : g_GameApp.m_PackIndex + 1;
         m_FileCount = CountLevelFiles(CurrentFolder());
         m_LevelIndex = 0;
+        // The name is the previous pack's file: a level kept after a failed load must not be
+        // saved over the new pack's file of that name.
+        m_FileName.clear();
         LoadLevel(CurrentFolder());
     }
 

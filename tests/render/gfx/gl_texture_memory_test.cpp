@@ -65,7 +65,9 @@ protected:
         GlFixture::SetUp();
         if (HasFatalFailure()) return;
         image = Stripes();
-        file = std::string(ZL_TEST_OUTPUT_DIR) + "/gfx_texture_memory_stripes.png";
+        // A file of this test's own: tests run side by side, and these read theirs again.
+        file = std::string(ZL_TEST_OUTPUT_DIR) + "/gfx_texture_memory_stripes_" +
+               std::to_string(::getpid()) + ".png";
         std::string error;
         ASSERT_TRUE(image::WritePng(file, image, error)) << error;
     }
@@ -88,6 +90,11 @@ protected:
         texels.assign(size_t(texture.LevelPitch(level)) * texture.LevelHeight(level), 0);
         return texture.backend != nullptr &&
                texture.backend->ReadTextureLevel(level, texture.GetFormat(), texels);
+    }
+
+    void TearDown() override {
+        std::remove(file.c_str());
+        GlFixture::TearDown();
     }
 
     image::Image image;

@@ -231,6 +231,39 @@ TEST_F(EditorCommands, StyleKeysWrapAndReshapeTheCursor) {
     EXPECT_EQ(Cursor().m_Cell[0], 8.0f);
 }
 
+TEST_F(EditorCommands, AStyleStepKeepsTheWholeCursorInsideTheLevel) {
+    struct Case {
+        int columns, rows, layers;  // the style's cells
+        math::Vec3 cell;            // where the cursor on the last cell ends
+    } cases[] = {
+        {2, 1, 1, {18, 19, 19}},
+        {1, 4, 3, {19, 16, 17}},
+        {1, 1, 4, {19, 19, 16}},
+    };
+    for (const Case& c : cases) {
+        const int style = StyleOfSize(c.columns, c.rows, c.layers);
+        SCOPED_TRACE(testing::Message() << "style " << style);
+        ASSERT_GE(style, 0);
+        g_Editor.NewLevel(true);
+        Press(KEY_U, 10);
+        Press(KEY_K, 10);
+        Press(KEY_L, 10);
+        MoveCursorTo(19, 19, 19);
+        Cursor().m_Style = style - 1;
+        Press(KEY_W);
+        EXPECT_EQ(Cursor().m_Cell, c.cell);
+        EXPECT_EQ(Cursor().m_Position, g_Field.CellCentre(c.cell[0], c.cell[1], c.cell[2]));
+        // What Enter adds there stays a block of the level the game can read back.
+        Press(KEY_ENTER);
+        ASSERT_EQ(Blocks().size(), 1u);
+        const CBlock& b = *Blocks()[0];
+        EXPECT_LE(b.m_Cell[0] + static_cast<float>(b.CoveredColumns()), 20.0f);
+        EXPECT_LE(b.m_Cell[1] + static_cast<float>(b.CoveredRows()), 20.0f);
+        EXPECT_LE(b.m_Cell[2] + static_cast<float>(b.CoveredLayers()), 20.0f);
+        EXPECT_TRUE(EditorGridHolds());
+    }
+}
+
 TEST_F(EditorCommands, SizeKeysStayBetweenTenAndTwentyAndResetTheCursor) {
     Press(KEY_J);
     EXPECT_EQ(g_Editor.m_Columns, 10);
@@ -321,6 +354,18 @@ TEST_F(EditorCommands, MovingKeysMarkOneCellBlocks) {
     EXPECT_EQ(Blocks()[0]->m_Move, (math::Vec3{-1, 0, 0}));
     Press(KEY_M);
     EXPECT_EQ(Blocks()[0]->m_Move, (math::Vec3{1, 0, 0}));
+
+    // A larger block does not move, and the rest of that frame's keys go unread.
+    const int wide = StyleOfSize(2, 1, 1);
+    ASSERT_GE(wide, 0);
+    SelectStyle(wide);
+    MoveCursorTo(4, 4, 0);
+    Press(KEY_ENTER);
+    ASSERT_EQ(Blocks().size(), 2u);
+    KeyFrame({KEY_N, KEY_RIGHT});
+    KeyFrame({});
+    EXPECT_EQ(Blocks()[1]->m_Moving, 0);
+    EXPECT_EQ(Cursor().m_Cell, (math::Vec3{4, 4, 0}));
 }
 
 TEST_F(EditorCommands, BackdropAndFloorKeysWrap) {

@@ -331,6 +331,24 @@ TEST_F(EditorFiles, AFileItCannotReadIsToldAndNothingOfItIsTakenSoF8CannotWriteO
     EXPECT_EQ(g_Editor.CountLevelFiles("nowhere\\"), 0);
 }
 
+TEST_F(EditorFiles, APackWhoseFirstFileCannotBeReadKeepsThatFileSafeFromF8) {
+    g_GameApp.m_PackFolders[1] = "second\\";
+    WriteLevel(1, Level(11, 10, {{0, 0}, {1, 0}}));
+    folder.WriteBytes("second/level_1.bbl", {1, 2, 3});
+    g_Editor.m_LevelIndex = 0;
+    g_Editor.NewLevel(false);
+    ASSERT_EQ(g_Editor.m_FileName, "level_1.bbl");
+    Press(KEY_F7);
+    EXPECT_EQ(g_GameApp.m_PackIndex, 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    // The name shown belonged to the first pack's folder: it is not this pack's file.
+    EXPECT_TRUE(g_Editor.m_FileName.empty());
+    Press(KEY_F8);
+    EXPECT_EQ(FileBytes("second/level_1.bbl"), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_TRUE(std::filesystem::exists(folder.Root() / "second/level_2.bbl"));
+    EXPECT_EQ(FileBytes("levels/level_1.bbl"), ::WriteLevel(Level(11, 10, {{0, 0}, {1, 0}})));
+}
+
 TEST_F(EditorFiles, TheEditorsReaderTakesACellAbove19AsCell0) {
     struct Case {
         uint32_t column, row, layer;
@@ -371,6 +389,39 @@ TEST_F(EditorFiles, FailedSaveShowsTheMessageAndChangesNothing) {
     EXPECT_EQ(boxes[0].caption, "Zephyrlode 2 Orvane");
     EXPECT_EQ(Bonuses(), (std::vector<int32_t>{-1, -1, 7, -1}));
     EXPECT_EQ(g_Editor.m_BonusTotal, 2);
+    // The free name it tried is not taken: the level still has no file.
+    EXPECT_TRUE(g_Editor.m_FileName.empty());
+}
+
+TEST_F(EditorFiles, UnpinningOrRepinningAfterLoweringACountNeverGoesBelowZero) {
+    struct Case {
+        const char* what;
+        int32_t bonusOnBlock;  // before the count of kind 3 is lowered to 0 with F11
+        int key;
+        int32_t bonusAfter;
+    } cases[] = {
+        {"F3 on a pinned block", 3 + CEditor::kPinnedBonus, KEY_F3, -1},
+        {"F2 on a pinned block", 3 + CEditor::kPinnedBonus, KEY_F2, -1},
+        {"Backspace on a placed bonus", 3, KEY_BACKSPACE, 3 + CEditor::kPinnedBonus},
+        {"Backspace on a pinned block", 3 + CEditor::kPinnedBonus, KEY_BACKSPACE,
+         3 + CEditor::kPinnedBonus},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_Editor.NewLevel(true);
+        Press(KEY_ENTER);
+        Blocks()[0]->m_Bonus = c.bonusOnBlock;
+        g_Editor.m_BonusCounts.fill(0);
+        g_Editor.CountBonuses();
+        Press(KEY_DELETE, 3);  // kind 3
+        Press(KEY_F11);
+        ASSERT_EQ(g_Editor.m_BonusCounts[3], 0);
+        Press(c.key);
+        EXPECT_EQ(Blocks()[0]->m_Bonus, c.bonusAfter);
+        const int32_t expected = c.bonusAfter >= 0 ? 1 : 0;
+        EXPECT_EQ(g_Editor.m_BonusCounts[3], expected);
+        EXPECT_EQ(g_Editor.m_BonusTotal, expected);
+    }
 }
 
 }  // namespace

@@ -80,8 +80,13 @@ protected:
             const int l0 = static_cast<int>(std::floor(b->m_Cell[2]));
             for (int c = c0; c < c0 + b->CoveredColumns(); ++c)
                 for (int r = r0; r < r0 + b->CoveredRows(); ++r)
-                    for (int l = l0; l < l0 + b->CoveredLayers(); ++l)
+                    for (int l = l0; l < l0 + b->CoveredLayers(); ++l) {
+                        if (c < 0 || c >= n || r < 0 || r >= n || l < 0 || l >= n)
+                            return ::testing::AssertionFailure()
+                                   << "a block covers cell (" << c << ", " << r << ", " << l
+                                   << "), outside the grid";
                         expected[static_cast<std::size_t>((c * n + r) * n + l)] += 10;
+                    }
         }
         if (count != g_Editor.m_BlockCount)
             return ::testing::AssertionFailure()
