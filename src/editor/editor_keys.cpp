@@ -84,21 +84,18 @@ void CEditor::ChangeStyle(int delta) {
     // The cursor stays inside the level: a larger shape steps back until it fits, in height and
     // depth as across. A block added past the level could run outside the grid, and its file
     // would not be read back.
-    while (c.m_Cell[0] > 0.0f &&
-           c.m_Cell[0] + c.m_HalfSize[0] / 6.0f > static_cast<float>(m_Columns)) {
-        c.m_Cell[0] -= 1.0f;
-        c.m_Position[0] -= 12.0f;
-    }
-    while (c.m_Cell[1] > 0.0f &&
-           c.m_Cell[1] + c.m_HalfSize[1] / 3.0f > static_cast<float>(m_Rows)) {
-        c.m_Cell[1] -= 1.0f;
-        c.m_Position[1] += 6.0f;
-    }
-    while (c.m_Cell[2] > 0.0f &&
-           c.m_Cell[2] + c.m_HalfSize[2] / 3.0f > static_cast<float>(m_Layers)) {
-        c.m_Cell[2] -= 1.0f;
-        c.m_Position[2] += 6.0f;
-    }
+    // `halfPerCell`: the half size one cell spans along the axis; `step`: the cursor's move
+    // for one cell back.
+    const auto stepBackToFit = [&c](int axis, float halfPerCell, int32_t cells, float step) {
+        while (c.m_Cell[axis] > 0.0f &&
+               c.m_Cell[axis] + c.m_HalfSize[axis] / halfPerCell > static_cast<float>(cells)) {
+            c.m_Cell[axis] -= 1.0f;
+            c.m_Position[axis] += step;
+        }
+    };
+    stepBackToFit(0, 6.0f, m_Columns, -12.0f);
+    stepBackToFit(1, 3.0f, m_Rows, 6.0f);
+    stepBackToFit(2, 3.0f, m_Layers, 6.0f);
 }
 
 void CEditor::ChangeSize(int32_t& size, int delta) {
